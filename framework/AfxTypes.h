@@ -1,0 +1,28 @@
+// Basic types of the application framework, sized as on the 32-bit platform where it matters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+typedef int BOOL;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+typedef unsigned int UINT;
+typedef uint32_t DWORD;
+typedef const char* LPCTSTR;
+typedef intptr_t LPARAM;
+typedef uintptr_t WPARAM;
+typedef intptr_t LRESULT;
+
+// Opaque iteration position of the framework's collections.
+struct __POSITION {};
+typedef __POSITION* POSITION;
+
+struct HWND__;
+typedef HWND__* HWND;
+
+struct _TREEITEM;
+typedef _TREEITEM* HTREEITEM;

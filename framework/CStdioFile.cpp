@@ -1,0 +1,111 @@
+#include "CStdioFile.h"
+
+#include "CException.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+CStdioFile::~CStdioFile()
+{
+    Abort();
+}
+
+BOOL CStdioFile::Open(const char* pszFileName, UINT nOpenFlags)
+{
+    Abort();
+    if (!pszFileName || !*pszFileName)
+        return FALSE;
+    // Binary mode: the line ends are ours to translate.
+    const char* pszMode = (nOpenFlags & modeCreate) ? "wb" : (nOpenFlags & modeWrite) ? "r+b" : "rb";
+    m_pStream = std::fopen(pszFileName, pszMode);
+    return m_pStream != nullptr;
+}
+
+BOOL CStdioFile::ReadString(CString& rString)
+{
+    if (!m_pStream)
+        Fail("read from a closed file");
+    std::string line;
+    bool bAny = false;
+    for (;;) {
+        if (m_nPos == m_nEnd) {
+            m_nPos = 0;
+            m_nEnd = std::fread(m_buffer, 1, sizeof m_buffer, m_pStream);
+            if (m_nEnd == 0) {
+                if (std::ferror(m_pStream))
+                    Fail("read failed");
+                break;
+            }
+        }
+        bAny = true;
+        const char* pStart = m_buffer + m_nPos;
+        const char* pLf = static_cast<const char*>(std::memchr(pStart, '\n', m_nEnd - m_nPos));
+        if (!pLf) {
+            line.append(pStart, m_nEnd - m_nPos);
+            m_nPos = m_nEnd;
+            continue;
+        }
+        line.append(pStart, static_cast<size_t>(pLf - pStart));
+        m_nPos += static_cast<size_t>(pLf - pStart) + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        break;
+    }
+    if (!bAny)
+        return FALSE;
+    rString = CString(std::move(line));
+    return TRUE;
+}
+
+void CStdioFile::WriteString(const CString& str)
+{
+    if (!m_pStream)
+        Fail("write to a closed file");
+    const char* p = str.GetString();
+    const char* pEnd = p + str.GetLength();
+    while (p < pEnd) {
+        const char* pLf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
+        const char* pStop = pLf ? pLf : pEnd;
+        size_t n = static_cast<size_t>(pStop - p);
+        if (n && std::fwrite(p, 1, n, m_pStream) != n)
+            Fail("write failed");
+        if (pLf && std::fwrite("\r\n", 1, 2, m_pStream) != 2)
+            Fail("write failed");
+        p = pLf ? pLf + 1 : pEnd;
+    }
+}
+
+void CStdioFile::Flush()
+{
+    if (!m_pStream)
+        Fail("flush of a closed file");
+    if (std::fflush(m_pStream) != 0 || ::fsync(fileno(m_pStream)) != 0)
+        Fail("flush failed");
+}
+
+void CStdioFile::Close()
+{
+    if (!m_pStream)
+        return;
+    FILE* pStream = m_pStream;
+    m_pStream = nullptr;
+    m_nPos = m_nEnd = 0;
+    if (std::fclose(pStream) != 0)
+        Fail("close failed");
+}
+
+void CStdioFile::Abort()
+{
+    if (m_pStream) {
+        std::fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    m_nPos = m_nEnd = 0;
+}
+
+void CStdioFile::Fail(const char* pszWhat)
+{
+    throw CFileException(pszWhat, errno);
+}

@@ -1,0 +1,43 @@
+// Text file read and written line by line. Lines end in CR LF when written, on every platform, and
+// read the same whether they end in CR LF or in LF alone. Errors after opening throw CFileException.
+#pragma once
+
+#include "CString.h"
+
+#include <cstdio>
+
+class CStdioFile
+{
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeCreate = 0x1000,
+        typeText = 0x4000,
+    };
+
+    CStdioFile() = default;
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+    virtual ~CStdioFile();
+
+    // modeRead opens an existing file; modeCreate | modeWrite creates or truncates one.
+    BOOL Open(const char* pszFileName, UINT nOpenFlags);
+    // FALSE at the end of the file; the line end is not part of rString.
+    BOOL ReadString(CString& rString);
+    // Each LF in the text is written as CR LF.
+    void WriteString(const CString& str);
+    // Writes what is buffered and makes the file durable on disk.
+    void Flush();
+    void Close();
+    // Closes without raising, whatever state the file is in.
+    void Abort();
+
+private:
+    void Fail(const char* pszWhat);
+
+    FILE* m_pStream = nullptr;
+    char m_buffer[16384];
+    size_t m_nPos = 0;
+    size_t m_nEnd = 0;
+};

@@ -1,0 +1,155 @@
+#include "CWnd.h"
+
+#include "CDataExchange.h"
+#include "CException.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<HWND, CWnd*>& HandleMap()
+{
+    static std::unordered_map<HWND, CWnd*> s_map;
+    return s_map;
+}
+
+HWND NewHandle()
+{
+    static uintptr_t s_nLast = 0x10000;
+    s_nLast += 4;
+    return reinterpret_cast<HWND>(s_nLast);
+}
+
+} // namespace
+
+CWnd::~CWnd()
+{
+    if (m_hWnd)
+        CWnd::DestroyWindow();
+}
+
+BOOL CWnd::Create(const char* pszClassName, const char* pszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd)
+        return FALSE;
+    if (pParentWnd && !pParentWnd->m_hWnd)
+        return FALSE;
+    HWND hWnd = NewHandle();
+    HandleMap().emplace(hWnd, this);
+    if (pParentWnd) {
+        try {
+            pParentWnd->m_children.push_back(this);
+        } catch (...) {
+            HandleMap().erase(hWnd);
+            throw;
+        }
+    }
+    m_hWnd = hWnd;
+    m_pParentWnd = pParentWnd;
+    m_strClassName = pszClassName;
+    m_strText = pszWindowName;
+    m_dwStyle = dwStyle;
+    m_rect = rect;
+    m_nID = nID;
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd)
+        return FALSE;
+    while (!m_children.empty()) {
+        CWnd* pChild = m_children.back();
+        pChild->DestroyWindow();
+    }
+    if (m_pParentWnd) {
+        auto& siblings = m_pParentWnd->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        m_pParentWnd = nullptr;
+    }
+    HandleMap().erase(m_hWnd);
+    m_hWnd = nullptr;
+    if (m_bAutoDelete)
+        delete this;
+    return TRUE;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd)
+{
+    auto it = HandleMap().find(hWnd);
+    return it == HandleMap().end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    if (nCmd == GW_CHILD)
+        return m_children.empty() ? nullptr : m_children.front();
+    if (nCmd == GW_HWNDNEXT && m_pParentWnd) {
+        const auto& siblings = m_pParentWnd->m_children;
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end() && ++it != siblings.end())
+            return *it;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    for (CWnd* pChild : m_children)
+        if (pChild->m_nID == static_cast<UINT>(nID))
+            return pChild;
+    return nullptr;
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    BOOL bWasVisible = IsWindowVisible();
+    if (nCmdShow == SW_HIDE)
+        m_dwStyle &= ~static_cast<DWORD>(WS_VISIBLE);
+    else
+        m_dwStyle |= WS_VISIBLE;
+    return bWasVisible;
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
+{
+    if (CWnd* pButton = GetDlgItem(nIDButton))
+        pButton->SendMessage(BM_SETCHECK, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const
+{
+    CWnd* pButton = GetDlgItem(nIDButton);
+    return pButton ? static_cast<UINT>(pButton->SendMessage(BM_GETCHECK)) : 0;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case BM_SETCHECK:
+        m_nCheck = static_cast<UINT>(wParam);
+        return 0;
+    case BM_GETCHECK:
+        return m_nCheck;
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*)
+{
+}

@@ -1,0 +1,64 @@
+#include "SortedStringArray.h"
+
+int CSortedStringArray::Locate(const CString& key) const
+{
+    int n = GetSize();
+    if (n == 0)
+        return -1;
+    int hi = n - 1;
+    int lo = 0;
+    if (key <= GetAt(0))
+        return 0;
+    if (key >= GetAt(hi))
+        return hi;
+    while (hi - lo > 1) {
+        int mid = lo + (hi - lo) / 2;
+        if (key >= GetAt(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return key > GetAt(lo) ? hi : lo;
+}
+
+void CSortedStringArray::Insert(const CString& key)
+{
+    if (key.IsEmpty())
+        return;
+    int i = Locate(key);
+    if (i == -1)
+        Add(key);
+    else if (GetAt(i) > key)
+        InsertAt(i, key);
+    else if (GetAt(i) < key)
+        InsertAt(i + 1, key);
+}
+
+BOOL CSortedStringArray::Remove(const CString& key)
+{
+    int i = Locate(key);
+    if (i == -1 || GetAt(i) != key)
+        return FALSE;
+    RemoveAt(i);
+    FreeExtra();
+    return TRUE;
+}
+
+BOOL CSortedStringArray::Contains(const CString& key) const
+{
+    int i = Locate(key);
+    return i != -1 && GetAt(i) == key;
+}
+
+CString CSortedStringArray::First()
+{
+    m_nCursor = 0;
+    return GetSize() > 0 ? GetAt(0) : CString();
+}
+
+CString CSortedStringArray::Next()
+{
+    if (m_nCursor < GetSize())
+        ++m_nCursor;
+    return m_nCursor < GetSize() ? GetAt(m_nCursor) : CString();
+}

@@ -1,0 +1,93 @@
+#include "framework/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> KeysInOrder(const CMapStringToString& map)
+{
+    std::vector<std::string> keys;
+    CString strKey, strValue;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        map.GetNextAssoc(pos, strKey, strValue);
+        keys.push_back(strKey.Str() + "=" + strValue.Str());
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(CMapStringToStringTest, LookupMissLeavesTargetAndIndexingAdds)
+{
+    CMapStringToString map;
+    CString strValue("kept");
+    EXPECT_FALSE(map.Lookup("Count", strValue));
+    EXPECT_EQ(strValue, "kept");
+    EXPECT_EQ(map["Count"], "");
+    EXPECT_EQ(map.GetCount(), 1);
+    EXPECT_TRUE(map.Lookup("Count", strValue));
+    EXPECT_EQ(strValue, "");
+}
+
+TEST(CMapStringToStringTest, KeepsTheOrderKeysWereFirstSet)
+{
+    CMapStringToString map;
+    map.SetAt("GameName", "G");
+    map.SetAt("Turn", "3");
+    map.SetAt("Function", "List");
+    map.SetAt("Turn", "4");
+    EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"GameName=G", "Turn=4", "Function=List"}));
+    EXPECT_TRUE(map.RemoveKey("GameName"));
+    EXPECT_FALSE(map.RemoveKey("GameName"));
+    map.SetAt("Owner", "X");
+    EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"Turn=4", "Function=List", "Owner=X"}));
+    CString strValue;
+    EXPECT_TRUE(map.Lookup("Function", strValue));
+    EXPECT_EQ(strValue, "List");
+    map.RemoveAll();
+    EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+}
+
+TEST(CStringArrayTest, InsertsRemovesAndResizes)
+{
+    CStringArray array;
+    array.Add("b");
+    array.InsertAt(0, "a");
+    array.InsertAt(2, "d");
+    array.InsertAt(2, "c");
+    ASSERT_EQ(array.GetSize(), 4);
+    EXPECT_EQ(array[0], "a");
+    EXPECT_EQ(array.GetAt(3), "d");
+    array.RemoveAt(1, 2);
+    array.SetAt(1, "z");
+    array.ElementAt(0) += "!";
+    EXPECT_EQ(array[0], "a!");
+    EXPECT_EQ(array[1], "z");
+    array.SetSize(9);
+    EXPECT_EQ(array[8], "");
+    EXPECT_THROW(array.RemoveAt(8, 2), std::out_of_range);
+    array.RemoveAll();
+    EXPECT_EQ(array.GetSize(), 0);
+}
+
+TEST(CStringListTest, WalksFromTheHeadAndRemovesAtTheTail)
+{
+    CStringList list;
+    EXPECT_EQ(list.GetHeadPosition(), nullptr);
+    list.AddTail("Planet");
+    list.AddTail("12");
+    EXPECT_EQ(list.RemoveTail(), "12");
+    list.AddTail("13");
+    std::vector<std::string> items;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        items.push_back(list.GetNext(pos).Str());
+    EXPECT_EQ(items, (std::vector<std::string>{"Planet", "13"}));
+    EXPECT_EQ(list.GetCount(), 2);
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_THROW(list.RemoveTail(), std::out_of_range);
+}

@@ -1,0 +1,80 @@
+#include "TempFolder.h"
+#include "framework/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& strPath)
+{
+    CStdioFile file;
+    EXPECT_TRUE(file.Open(strPath.c_str(), CStdioFile::modeRead | CStdioFile::typeText));
+    std::vector<std::string> lines;
+    CString strLine;
+    while (file.ReadString(strLine))
+        lines.push_back(strLine.Str());
+    return lines;
+}
+
+} // namespace
+
+TEST(CStdioFileTest, WritesCrLfLineEnds)
+{
+    CTempFolder folder;
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("out.txt", CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText));
+    file.WriteString("+Game\nRace\n");
+    file.WriteString("\n");
+    file.Close();
+    EXPECT_EQ(ReadFile("out.txt"), "+Game\r\nRace\r\n\r\n");
+}
+
+TEST(CStdioFileTest, ReadsCrLfAndLfAlike)
+{
+    CTempFolder folder;
+    std::string strLong(40000, 'x');
+    WriteFile("in.txt", std::string("one\r\ntwo\nthree\r\r\nfo\rur\n") + strLong + "\r\n" +
+                            std::string("nul\0byte", 8) + "\nlast");
+    EXPECT_EQ(ReadLines("in.txt"), (std::vector<std::string>{"one", "two", "three\r", "fo\rur", strLong,
+                                                             std::string("nul\0byte", 8), "last"}));
+}
+
+TEST(CStdioFileTest, OpenFailsOnMissingOrEmptyPath)
+{
+    CTempFolder folder;
+    CStdioFile file;
+    EXPECT_FALSE(file.Open("missing.txt", CStdioFile::modeRead));
+    EXPECT_FALSE(file.Open("", CStdioFile::modeRead));
+    EXPECT_FALSE(file.Open("no/such/folder/x", CStdioFile::modeCreate | CStdioFile::modeWrite));
+}
+
+TEST(CStdioFileTest, WriteErrorsThrowFileExceptions)
+{
+    if (::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("/dev/full", CStdioFile::modeWrite));
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 10000; ++i)
+                file.WriteString("a line that fills the buffer\n");
+            file.Flush();
+        },
+        CFileException);
+}
+
+TEST(FileSystemTest, CurrentDirectoryAnswersAsThePlatformDoes)
+{
+    CTempFolder folder;
+    DWORD nNeeded = FxGetCurrentDirectory(0, nullptr);
+    ASSERT_EQ(nNeeded, folder.Path().size() + 1);
+    std::vector<char> small(nNeeded - 1);
+    EXPECT_EQ(FxGetCurrentDirectory(nNeeded - 1, small.data()), nNeeded);
+    std::vector<char> exact(nNeeded);
+    EXPECT_EQ(FxGetCurrentDirectory(nNeeded, exact.data()), nNeeded - 1);
+    EXPECT_EQ(std::string(exact.data()), folder.Path());
+}

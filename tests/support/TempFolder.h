@@ -1,0 +1,25 @@
+// A fresh folder that is the current directory for the object's lifetime, removed afterwards.
+#pragma once
+
+#include <string>
+
+class CTempFolder
+{
+public:
+    CTempFolder();
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+    ~CTempFolder();
+
+    const std::string& Path() const { return m_strPath; }
+    // The race file's path inside this folder.
+    std::string RaceFile() const { return m_strPath + "/PLUGINS/Sightlines.ini"; }
+
+private:
+    std::string m_strPath;
+    std::string m_strPrevious;
+};
+
+std::string ReadFile(const std::string& strPath);
+void WriteFile(const std::string& strPath, const std::string& strContent);
+bool FileExists(const std::string& strPath);
