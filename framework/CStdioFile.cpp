@@ -1,6 +1,7 @@
 #include "CStdioFile.h"
 
 #include "CException.h"
+#include "FileFaults.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +19,8 @@ BOOL CStdioFile::Open(const char* pszFileName, UINT nOpenFlags)
     if (!pszFileName || !*pszFileName)
         return FALSE;
     // Binary mode: the line ends are ours to translate.
+    if (FxFileFault(FX_FILE_OPEN))
+        return FALSE;
     const char* pszMode = (nOpenFlags & modeCreate) ? "wb" : (nOpenFlags & modeWrite) ? "r+b" : "rb";
     m_pStream = std::fopen(pszFileName, pszMode);
     return m_pStream != nullptr;
@@ -32,6 +35,8 @@ BOOL CStdioFile::ReadString(CString& rString)
     for (;;) {
         if (m_nPos == m_nEnd) {
             m_nPos = 0;
+            if (FxFileFault(FX_FILE_READ))
+                Fail("read failed");
             m_nEnd = std::fread(m_buffer, 1, sizeof m_buffer, m_pStream);
             if (m_nEnd == 0) {
                 if (std::ferror(m_pStream))
@@ -63,6 +68,8 @@ void CStdioFile::WriteString(const CString& str)
 {
     if (!m_pStream)
         Fail("write to a closed file");
+    if (FxFileFault(FX_FILE_WRITE))
+        Fail("write failed");
     const char* p = str.GetString();
     const char* pEnd = p + str.GetLength();
     while (p < pEnd) {
@@ -81,7 +88,7 @@ void CStdioFile::Flush()
 {
     if (!m_pStream)
         Fail("flush of a closed file");
-    if (std::fflush(m_pStream) != 0 || ::fsync(fileno(m_pStream)) != 0)
+    if (FxFileFault(FX_FILE_FLUSH) || std::fflush(m_pStream) != 0 || ::fsync(fileno(m_pStream)) != 0)
         Fail("flush failed");
 }
 
@@ -92,7 +99,8 @@ void CStdioFile::Close()
     FILE* pStream = m_pStream;
     m_pStream = nullptr;
     m_nPos = m_nEnd = 0;
-    if (std::fclose(pStream) != 0)
+    bool bFault = FxFileFault(FX_FILE_CLOSE);
+    if (std::fclose(pStream) != 0 || bFault)
         Fail("close failed");
 }
 

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include "CException.h"
+#include "FileFaults.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,12 +29,12 @@ DWORD FxGetCurrentDirectory(DWORD nBufferLength, char* pBuffer)
 
 BOOL FxCreateDirectory(const char* pszPath)
 {
-    return ::mkdir(pszPath, 0777) == 0;
+    return !FxFileFault(FX_FILE_CREATE_DIRECTORY) && ::mkdir(pszPath, 0777) == 0;
 }
 
 void FxRenameFile(const char* pszOld, const char* pszNew)
 {
-    if (std::rename(pszOld, pszNew) != 0)
+    if (FxFileFault(FX_FILE_RENAME) || std::rename(pszOld, pszNew) != 0)
         throw CFileException("rename failed", errno);
 }
 

@@ -15,5 +15,6 @@
 #include "CWnd.h"
 #include "Decimal.h"
 #include "DialogTemplate.h"
+#include "FileFaults.h"
 #include "FileSystem.h"
 #include "WinDefs.h"

@@ -1,0 +1,234 @@
+#include "TempFolder.h"
+#include "framework/FileFaults.h"
+#include "register/GameList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The register as "+game:race|race", one string per entry in chain order.
+std::vector<std::string> Dump(const CGameList& games)
+{
+    std::vector<std::string> dump;
+    for (CGameEntry* p = games.m_pHead; p; p = p->m_pNext) {
+        std::string str = (p->m_bEnabled ? "+" : "-") + p->m_strName.Str() + ":";
+        for (int i = 0; i < p->m_races.GetSize(); ++i)
+            str += (i ? "|" : "") + p->m_races.GetAt(i).Str();
+        dump.push_back(str);
+    }
+    return dump;
+}
+
+std::vector<std::string> LoadText(const std::string& strContent)
+{
+    WriteFile("race.ini", strContent);
+    CGameList games;
+    EXPECT_TRUE(games.Load("race.ini"));
+    return Dump(games);
+}
+
+class RaceFileTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { FxSetFileFaultHook(nullptr); }
+    CTempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::string strFile;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"only empty lines", "\r\n\n  \r\n\t\n", {}},
+        {"two blocks", "+First game\r\nRace A\r\nRace B\r\n\r\n-Second game\r\nRace C\r\n\r\n",
+         {"+First game:Race A|Race B", "-Second game:Race C"}},
+        {"LF alone, no final line end", "+G\nR2\nR1", {"+G:R1|R2"}},
+        {"races before any header", "Lost\r\n+G\r\nR\r\n", {"+G:R"}},
+        {"sign alone drops the races after it", "+G\r\nR\r\n-\r\nLost\r\n+H\r\nS\r\n", {"+G:R", "+H:S"}},
+        {"sign alone still applies the flag before it", "-G\r\nR\r\n+\r\nLost\r\n", {"-G:R"}},
+        {"blank before a sign is a race line", "+G\r\n +Plus\r\n -Minus\r\n", {"+G: +Plus| -Minus"}},
+        {"trailing blanks trimmed, leading kept", "+G \t\r\n  Race \t \r\n", {"+G:  Race"}},
+        {"race-less block creates nothing", "+Empty\r\n\r\n+G\r\nR\r\n", {"+G:R"}},
+        {"race-less later block sets the flag", "-G\r\nR\r\n\r\n+G\r\n\r\n", {"+G:R"}},
+        {"game in two blocks: races of both, later flag wins", "+G\r\nA\r\n-G\r\nB\r\n", {"-G:A|B"}},
+        {"race named with a sign reads as a header", "+G\r\nA\r\n-Bad\r\nC\r\n", {"+G:A", "-Bad:C"}},
+        {"header keeps leading blanks of the name", "+ G\r\nR\r\n", {"+ G:R"}},
+        {"Cyrillic names kept as bytes", "+\xc8\xe3\xf0\xe0\r\n\xd0\xe0\xf1\xe0\r\n", {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadText(c.strFile), c.expected) << c.pszName;
+}
+
+TEST_F(RaceFileTest, LoadAddsToTheRegisterAndFailsOnlyWhenUnopened)
+{
+    CGameList games;
+    games.AddRace("G", "Old");
+    games.AddRace("H", "Old");
+    EXPECT_FALSE(games.Load("missing.ini"));
+    EXPECT_FALSE(games.Load(""));
+    EXPECT_EQ(Dump(games), (std::vector<std::string>{"-G:Old", "-H:Old"}));
+    WriteFile("race.ini", "+H\r\n\r\n+G\r\nNew\r\n");
+    EXPECT_TRUE(games.Load("race.ini"));
+    EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:New|Old", "+H:Old"}));
+}
+
+TEST_F(RaceFileTest, LoadKeepsWhatItReadBeforeAnError)
+{
+    std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
+    WriteFile("race.ini", strFile);
+    static int s_nReads;
+    s_nReads = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_READ && ++s_nReads == 2 ? 1 : 0; });
+    CGameList games;
+    EXPECT_TRUE(games.Load("race.ini"));
+    EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:First"}));
+}
+
+TEST_F(RaceFileTest, SaveWritesTheBlocksInChainOrder)
+{
+    CGameList games;
+    games.AddRace("Second", "C");
+    games.AddRace("First", "B");
+    games.AddRace("First", "A");
+    games.SetEnabled("First", 1);
+    games.AddRace("Cleared", "X");
+    games.ClearRaces("Cleared");
+    games.AddRace("Blank end ", " lead and trail ");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"),
+              "-Second\r\nC\r\n\r\n+First\r\nA\r\nB\r\n\r\n-Cleared\r\n\r\n-Blank end \r\n lead and trail \r\n\r\n");
+
+    ASSERT_TRUE(CGameList().Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "");
+}
+
+TEST_F(RaceFileTest, SaveLeavesOutNamesTheFormatCannotCarry)
+{
+    CGameList games;
+    games.AddRace("", "Orphan");
+    games.AddRace("Split\r\nGame", "R");
+    games.AddRace("Lone\rCR", "R");
+    games.AddRace("G", "+Plus");
+    games.AddRace("G", "-Minus");
+    games.AddRace("G", "Two\nLines");
+    games.AddRace("G", "Fine");
+    games.AddRace("G", "In+side");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nFine\r\nIn+side\r\n\r\n");
+}
+
+TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
+{
+    CGameList games;
+    games.AddRace("G", "R");
+    std::string strPath = m_folder.Path() + "/PLUGINS/Sightlines.ini";
+    ASSERT_TRUE(games.Save(strPath.c_str()));
+    EXPECT_EQ(ReadFile(strPath), "-G\r\nR\r\n\r\n");
+
+    std::string strDeeper = m_folder.Path() + "/missing/PLUGINS/Sightlines.ini";
+    EXPECT_FALSE(games.Save(strDeeper.c_str()));
+    EXPECT_FALSE(FileExists(m_folder.Path() + "/missing"));
+    EXPECT_FALSE(games.Save(""));
+}
+
+TEST_F(RaceFileTest, StaleTemporaryFileDoesNotStopASave)
+{
+    WriteFile("race.ini.tmp", "garbage left by a crash");
+    CGameList games;
+    games.AddRace("G", "R");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nR\r\n\r\n");
+    EXPECT_FALSE(FileExists("race.ini.tmp"));
+}
+
+TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
+{
+    const std::string strOld = "+Old\r\nRace\r\n\r\n";
+    CGameList games;
+    for (int i = 0; i < 2000; ++i)
+        games.AddRace(("Game " + std::to_string(i)).c_str(), "A race with a longish name");
+    static FX_FILE_STEP s_nFailing;
+    for (FX_FILE_STEP nStep : {FX_FILE_OPEN, FX_FILE_WRITE, FX_FILE_FLUSH, FX_FILE_CLOSE, FX_FILE_RENAME}) {
+        WriteFile("race.ini", strOld);
+        s_nFailing = nStep;
+        FxSetFileFaultHook([](FX_FILE_STEP n) { return n == s_nFailing ? 1 : 0; });
+        EXPECT_FALSE(games.Save("race.ini")) << nStep;
+        FxSetFileFaultHook(nullptr);
+        EXPECT_EQ(ReadFile("race.ini"), strOld) << nStep;
+        EXPECT_FALSE(FileExists("race.ini.tmp")) << nStep;
+    }
+    // A write that fails part way through the file.
+    static int s_nWrites;
+    s_nWrites = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 3000 ? 1 : 0; });
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    EXPECT_FALSE(FileExists("race.ini.tmp"));
+}
+
+TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
+{
+    std::mt19937 random(20261215);
+    // Bytes a name may hold: no line ends; a race may not begin with a sign; no name ends in white space.
+    auto randomName = [&](bool bRace) {
+        std::uniform_int_distribution<int> length(1, 12), byte(1, 255);
+        std::string str;
+        int n = length(random);
+        while (static_cast<int>(str.size()) < n) {
+            char ch = static_cast<char>(byte(random));
+            if (ch == '\r' || ch == '\n')
+                continue;
+            if (str.empty() && bRace && (ch == '+' || ch == '-'))
+                continue;
+            str += ch;
+        }
+        while (!str.empty() && std::string(" \t\r\n\v\f").find(str.back()) != std::string::npos)
+            str.pop_back();
+        return str.empty() ? std::string("x") : str;
+    };
+    for (int round = 0; round < 200; ++round) {
+        CGameList games;
+        std::uniform_int_distribution<int> gameCount(0, 8), raceCount(0, 6), coin(0, 1);
+        int nGames = gameCount(random);
+        std::string strExpected;
+        for (int g = 0; g < nGames; ++g) {
+            CString strGame = randomName(false).c_str();
+            int nRaces = raceCount(random);
+            for (int r = 0; r < nRaces; ++r)
+                games.AddRace(strGame, randomName(true).c_str());
+            if (nRaces == 0)
+                games.AddRace(strGame, "");
+            games.SetEnabled(strGame, coin(random));
+        }
+        for (CGameEntry* p = games.m_pHead; p; p = p->m_pNext) {
+            strExpected += (p->m_bEnabled ? "+" : "-") + p->m_strName.Str() + "\r\n";
+            for (int i = 0; i < p->m_races.GetSize(); ++i)
+                strExpected += p->m_races.GetAt(i).Str() + "\r\n";
+            strExpected += "\r\n";
+        }
+        ASSERT_TRUE(games.Save("race.ini"));
+        ASSERT_EQ(ReadFile("race.ini"), strExpected);
+        CGameList loaded;
+        ASSERT_TRUE(loaded.Load("race.ini"));
+        CGameList withRaces;
+        for (CGameEntry* p = games.m_pHead; p; p = p->m_pNext) {
+            for (int i = 0; i < p->m_races.GetSize(); ++i)
+                withRaces.AddRace(p->m_strName, p->m_races.GetAt(i));
+            withRaces.SetEnabled(p->m_strName, p->m_bEnabled);
+        }
+        ASSERT_EQ(Dump(loaded), Dump(withRaces)) << "round " << round;
+    }
+}
