@@ -1,5 +1,7 @@
 #include "PluginTest.h"
 
+#include <cstdio>
+
 CMapStringToString MakeMap(std::initializer_list<std::pair<const char*, std::string>> keys)
 {
     CMapStringToString map;
@@ -11,6 +13,8 @@ CMapStringToString MakeMap(std::initializer_list<std::pair<const char*, std::str
 void PluginTest::SetUp()
 {
     m_dm.Reset();
+    m_nCallsTaken = 0;
+    std::remove(m_folder.RaceFile().c_str());
     m_module = std::make_unique<CPluginModule>();
 }
 

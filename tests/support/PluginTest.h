@@ -21,6 +21,7 @@ CMapStringToString MakeMap(std::initializer_list<std::pair<const char*, std::str
 class PluginTest : public ::testing::Test
 {
 protected:
+    // Also called again by table tests, for a fresh module per case in the same folder.
     void SetUp() override;
     void TearDown() override;
 

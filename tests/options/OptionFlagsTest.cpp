@@ -1,0 +1,35 @@
+#include "PluginTest.h"
+
+TEST_F(PluginTest, StoredFlagsAreReadAtStartAndWrittenAtClose)
+{
+    struct Case
+    {
+        const char* pszStored; // NULL: no stored value
+        const char* pszWritten;
+    };
+    const Case cases[] = {
+        {nullptr, "1111"}, {"", "1111"},    {"0000", "0000"}, {"0101", "0101"}, {"1x0 ", "1101"},
+        {"11110", "1111"}, {"00001", "0000"}, {"1", "1111"},  {"0", "0111"},    {"00", "0011"},
+        {"000", "0001"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.pszStored)
+            m_dm.SetSetting("Sightlines\\flags", c.pszStored);
+        Initialize();
+        m_module->OnClose();
+        EXPECT_EQ(TakeCalls(), Calls{std::string("WriteRegistry(Sightlines\\flags=") + c.pszWritten + ")"})
+            << (c.pszStored ? c.pszStored : "(none)");
+        TearDown();
+    }
+}
+
+TEST_F(PluginTest, FailedSettingReadKeepsTheDefaults)
+{
+    m_dm.SetSetting("Sightlines\\flags", "0000");
+    m_dm.FailSettings("access denied");
+    Initialize();
+    m_dm.FailSettings("");
+    m_module->OnClose();
+    EXPECT_EQ(TakeCalls(), Calls{"WriteRegistry(Sightlines\\flags=1111)"});
+}
