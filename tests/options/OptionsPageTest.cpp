@@ -1,0 +1,187 @@
+#include "PluginTest.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The host's side of the configuration window: a frame, its page tree and a folder item.
+class OptionsPageTest : public PluginTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginTest::SetUp();
+        m_pFrame = std::make_unique<CWnd>();
+        ASSERT_TRUE(m_pFrame->Create("ConfigFrame", "Configuration", WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
+        m_pTree = std::make_unique<CTreeCtrl>();
+        ASSERT_TRUE(m_pTree->Create(WS_CHILD | WS_VISIBLE, {0, 0, 100, 300}, m_pFrame.get(), 1));
+        m_hPlugins = m_pTree->InsertItem("Plug-ins");
+    }
+    void TearDown() override
+    {
+        for (HTREEITEM h = m_pTree->GetChildItem(m_hPlugins); h; h = m_pTree->GetNextSiblingItem(h))
+            delete reinterpret_cast<CWnd*>(m_pTree->GetItemData(h));
+        m_pTree.reset();
+        m_pFrame.reset();
+        PluginTest::TearDown();
+    }
+    void CreateConfig()
+    {
+        CMapStringToString map = MakeMap(
+            {{"TreeCtrl", std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()))},
+             {"Item", std::to_string(reinterpret_cast<uintptr_t>(m_hPlugins))}});
+        m_module->CreateConfig(map);
+    }
+    CDialog* Page(int nIndex)
+    {
+        HTREEITEM h = m_pTree->GetChildItem(m_hPlugins);
+        while (h && nIndex-- > 0)
+            h = m_pTree->GetNextSiblingItem(h);
+        return h ? reinterpret_cast<CDialog*>(m_pTree->GetItemData(h)) : nullptr;
+    }
+    std::string Boxes(CWnd* pPage)
+    {
+        std::string str;
+        for (int nId = 3000; nId <= 3003; ++nId)
+            str += std::to_string(pPage->IsDlgButtonChecked(nId));
+        return str;
+    }
+
+    std::unique_ptr<CWnd> m_pFrame;
+    std::unique_ptr<CTreeCtrl> m_pTree;
+    HTREEITEM m_hPlugins = nullptr;
+};
+
+} // namespace
+
+TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
+{
+    m_dm.SetSetting("Sightlines\\flags", "0110");
+    Initialize();
+    m_pTree->InsertItem("Existing", m_hPlugins);
+    CreateConfig();
+    HTREEITEM hItem = m_pTree->GetNextSiblingItem(m_pTree->GetChildItem(m_hPlugins));
+    ASSERT_NE(hItem, nullptr);
+    EXPECT_EQ(m_pTree->GetItemText(hItem), "Sightlines");
+    EXPECT_EQ(m_pTree->GetItemMask(hItem), static_cast<UINT>(TVIF_TEXT | TVIF_PARAM));
+    int nImage = -1, nSelected = -1;
+    m_pTree->GetItemImage(hItem, nImage, nSelected);
+    EXPECT_EQ(nImage, 0);
+    EXPECT_EQ(nSelected, 0);
+    EXPECT_EQ(m_pTree->GetItemState(hItem, 0xFFFFFFFF), 0u);
+
+    CWnd* pPage = reinterpret_cast<CWnd*>(m_pTree->GetItemData(hItem));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetParent(), m_pFrame.get());
+    EXPECT_FALSE(pPage->IsWindowVisible());
+    EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
+    EXPECT_EQ(Boxes(pPage), "0110");
+    EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+TEST_F(OptionsPageTest, PageCarriesTheTemplatesControls)
+{
+    Initialize();
+    CreateConfig();
+    CWnd* pPage = Page(0);
+    ASSERT_NE(pPage, nullptr);
+    std::vector<std::string> controls;
+    for (CWnd* p = pPage->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
+        CString strText;
+        p->GetWindowText(strText);
+        const RECT& rc = p->GetWindowRect();
+        controls.push_back(std::to_string(p->GetDlgCtrlID()) + " " + p->GetClassName().Str() + " " +
+                           std::to_string(p->GetStyle()) + " " + strText.Str() + " " + std::to_string(rc.left) +
+                           "," + std::to_string(rc.top) + "," + std::to_string(rc.right - rc.left) + "," +
+                           std::to_string(rc.bottom - rc.top));
+    }
+    const std::string style = std::to_string(BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP);
+    EXPECT_EQ(controls, (std::vector<std::string>{
+                            "3000 Button " + style + " Show races when war 7,41,86,10",
+                            "3001 Button " + style + " Add race when encounter a ship 7,7,122,10",
+                            "3002 Button " + style + " Add race when found a planet 7,24,111,10",
+                            "3003 Button " + style + " Scan only \"InMemory\" turns 7,58,104,10",
+                        }));
+    const RECT& rcPage = pPage->GetWindowRect();
+    EXPECT_EQ(rcPage.right - rcPage.left, 136);
+    EXPECT_EQ(rcPage.bottom - rcPage.top, 75);
+}
+
+TEST_F(OptionsPageTest, MissingOrZeroHandlesCreateNothing)
+{
+    Initialize();
+    const std::string strTree = std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()));
+    const std::string strItem = std::to_string(reinterpret_cast<uintptr_t>(m_hPlugins));
+    CMapStringToString maps[] = {
+        MakeMap({{"TreeCtrl", strTree}}),
+        MakeMap({{"Item", strItem}}),
+        MakeMap({{"TreeCtrl", "0"}, {"Item", strItem}}),
+        MakeMap({{"TreeCtrl", strTree}, {"Item", "0"}}),
+        MakeMap({{"TreeCtrl", "none"}, {"Item", strItem}}),
+    };
+    for (CMapStringToString& map : maps)
+        m_module->CreateConfig(map);
+    EXPECT_EQ(m_pTree->GetChildItem(m_hPlugins), nullptr);
+    EXPECT_EQ(m_pFrame->GetWindow(GW_CHILD)->GetWindow(GW_HWNDNEXT), nullptr) << "no page window";
+}
+
+TEST_F(OptionsPageTest, TwiceGivesTwoPagesAndTwoItems)
+{
+    Initialize();
+    CreateConfig();
+    CreateConfig();
+    ASSERT_NE(Page(0), nullptr);
+    ASSERT_NE(Page(1), nullptr);
+    EXPECT_NE(Page(0), Page(1));
+    EXPECT_EQ(Page(2), nullptr);
+    EXPECT_EQ(m_pTree->GetCount(), 3u);
+}
+
+TEST_F(OptionsPageTest, ConfirmingThePageSetsTheFlagsAndRefreshesEveryGame)
+{
+    m_dm.SetSetting("Sightlines\\flags", "1111");
+    Initialize();
+    CreateConfig();
+    CDialog* pPage = Page(0);
+    pPage->CheckDlgButton(3000, 0);
+    pPage->CheckDlgButton(3003, 0);
+    m_dm.Answer("List(Games)", {{"Count", "3"}, {"Game.1", "One"}, {"Game.3", "Three"}, {"Game.2", "Two"}});
+    pPage->SendMessage(WM_COMMAND, IDOK);
+    CMapStringToString map;
+    m_module->OnOK(map);
+    EXPECT_EQ(TakeCalls(), (Calls{"List(Games) @4294967295", "Refresh(51467) One@4294967295",
+                                  "Refresh(51467) Two@4294967295", "Refresh(51467) Three@4294967295"}));
+    m_module->OnClose();
+    EXPECT_EQ(TakeCalls(), Calls{"WriteRegistry(Sightlines\\flags=0110)"});
+}
+
+TEST_F(OptionsPageTest, OkWithoutCountOrWithAMissingGame)
+{
+    Initialize();
+    CMapStringToString map;
+    m_module->OnOK(map);
+    EXPECT_EQ(TakeCalls(), Calls{"List(Games) @4294967295"});
+    m_dm.Answer("List(Games)", {{"Count", "3"}, {"Game.1", "One"}, {"Game.3", "Three"}});
+    m_module->OnOK(map);
+    EXPECT_EQ(TakeCalls(), (Calls{"List(Games) @4294967295", "Refresh(51467) One@4294967295",
+                                  "Refresh(51467) @4294967295", "Refresh(51467) Three@4294967295"}));
+}
+
+TEST_F(OptionsPageTest, UntickingWarRacesHidesRowsAtWarEndToEnd)
+{
+    Initialize();
+    Command("G", "1", "Disable");
+    m_dm.Answer("Selection(51467,Name)", {{"Count", "1"}, {"1", "Met"}});
+    Command("G", "1", "Add race(s)");
+    Command("G", "1", "Enable");
+    EXPECT_EQ(Filter("G", "Enemy", "War"), 1);
+    CreateConfig();
+    Page(0)->CheckDlgButton(3000, 0);
+    Page(0)->SendMessage(WM_COMMAND, IDOK);
+    m_dm.Answer("List(Games)", {{"Count", "1"}, {"Game.1", "G"}});
+    CMapStringToString map;
+    m_module->OnOK(map);
+    EXPECT_EQ(Filter("G", "Enemy", "War"), 0);
+    EXPECT_EQ(Filter("G", "Met", "War"), 1);
+}
