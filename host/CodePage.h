@@ -1,0 +1,16 @@
+// The host's texts are UTF-8; the plug-in speaks Windows-1251.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class CCodePageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws CCodePageError when the text has a character Windows-1251 lacks, or is not UTF-8.
+std::string ToCp1251(const std::string& strUtf8);
+// A byte Windows-1251 leaves undefined shows as U+FFFD.
+std::string ToUtf8(const std::string& strCp1251);

@@ -1,0 +1,57 @@
+// The host's data manager: answers the plug-in's requests from the game data and the settings.
+#pragma once
+
+#include "GameData.h"
+#include "SettingsStore.h"
+#include "framework/CMapStringToString.h"
+#include "framework/CWinApp.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CHostDataManager
+{
+public:
+    CHostDataManager(const SGameData& data, CSettingsStore& settings, std::ostream& out);
+    CHostDataManager(const CHostDataManager&) = delete;
+    CHostDataManager& operator=(const CHostDataManager&) = delete;
+    ~CHostDataManager();
+
+    // The entry point handed to the plug-in, and its address as the plug-in reads it.
+    static void EntryPoint(CMapStringToString& map);
+    static std::string Address();
+
+    void SetTrace(bool bTrace) { m_bTrace = bTrace; }
+    bool Trace() const { return m_bTrace; }
+    // The rows the user selected, by race name (Windows-1251), for "Selection".
+    std::vector<std::string> m_selection;
+    // Called for "Refresh" with the game's name (Windows-1251).
+    std::function<void(const std::string&)> m_onRefresh;
+    // Requests answered so far.
+    size_t RequestCount() const { return m_nRequests; }
+
+private:
+    void Handle(CMapStringToString& map);
+    void Answer(CMapStringToString& map);
+    void AnswerList(CMapStringToString& map, const SGame& game, const std::vector<std::string>& parameters,
+                    uint32_t nTurn);
+    static void OnBusy(BOOL bBusy);
+    void ShowProgress(const CMapStringToString& map);
+
+    const SGameData& m_data;
+    CSettingsStore& m_settings;
+    std::ostream& m_out;
+    bool m_bTrace = false;
+    bool m_bBusy = false;
+    bool m_bProgress;
+    size_t m_nRequests = 0;
+    size_t m_nBusyRequests = 0;
+    // What a rescan visited, told when it is over.
+    std::string m_strBusyGame;
+    std::vector<std::string> m_busyTurns;
+    AFX_WAITCURSORHOOK m_pfnOldHook;
+
+    static CHostDataManager* s_pInstance;
+};

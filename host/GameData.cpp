@@ -1,0 +1,257 @@
+#include "GameData.h"
+
+#include "CodePage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+// A place in a file, as a JSON pointer, for messages.
+class CPlace
+{
+public:
+    CPlace(const std::string& strFile, std::string strPointer = "") : m_strFile(strFile), m_strPointer(std::move(strPointer)) {}
+    CPlace operator/(const std::string& strKey) const { return CPlace(m_strFile, m_strPointer + "/" + strKey); }
+    CPlace operator/(size_t nIndex) const { return *this / std::to_string(nIndex); }
+    [[noreturn]] void Fail(const std::string& strProblem) const
+    {
+        throw CGameDataError(m_strFile + ": " + (m_strPointer.empty() ? "/" : m_strPointer) + ": " + strProblem);
+    }
+
+private:
+    const std::string& m_strFile;
+    std::string m_strPointer;
+};
+
+const json& Object(const json& value, const CPlace& place, std::initializer_list<const char*> required,
+                   std::initializer_list<const char*> optional)
+{
+    if (!value.is_object())
+        place.Fail("expected an object");
+    for (const char* pszKey : required)
+        if (!value.contains(pszKey))
+            place.Fail(std::string("\"") + pszKey + "\" is missing");
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        auto known = [&](std::initializer_list<const char*> keys) {
+            return std::any_of(keys.begin(), keys.end(), [&](const char* psz) { return it.key() == psz; });
+        };
+        if (!known(required) && !known(optional))
+            place.Fail("unknown key \"" + it.key() + "\"");
+    }
+    return value;
+}
+
+const json& Array(const json& value, const CPlace& place)
+{
+    if (!value.is_array())
+        place.Fail("expected an array");
+    return value;
+}
+
+// A name as the plug-in will see it.
+std::string Text(const json& value, const CPlace& place, bool bMayBeEmpty)
+{
+    if (!value.is_string())
+        place.Fail("expected a string");
+    std::string str = value.get<std::string>();
+    if (str.empty() && !bMayBeEmpty)
+        place.Fail("must not be empty");
+    if (str.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        place.Fail("must not hold a line break or a NUL");
+    try {
+        return ToCp1251(str);
+    } catch (const CCodePageError& error) {
+        place.Fail(error.what());
+    }
+}
+
+uint64_t Number(const json& value, const CPlace& place, uint64_t nMax)
+{
+    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
+        place.Fail("expected a whole number from 0 to " + std::to_string(nMax));
+    uint64_t n = value.get<uint64_t>();
+    if (n > nMax)
+        place.Fail("expected a whole number from 0 to " + std::to_string(nMax));
+    return n;
+}
+
+uint64_t OptionalNumber(const json& object, const char* pszKey, const CPlace& place)
+{
+    return object.contains(pszKey) ? Number(object[pszKey], place / pszKey, UINT64_MAX) : 0;
+}
+
+STurn ReadTurn(const json& value, const CPlace& place, const SGame& game)
+{
+    Object(value, place, {"number", "planets", "races"}, {"inMemory"});
+    STurn turn;
+    uint64_t nNumber = Number(value["number"], place / "number", 4294967294u);
+    if (nNumber == 0)
+        (place / "number").Fail("turns are numbered from 1");
+    turn.nNumber = static_cast<uint32_t>(nNumber);
+    if (value.contains("inMemory")) {
+        if (!value["inMemory"].is_boolean())
+            (place / "inMemory").Fail("expected true or false");
+        turn.bInMemory = value["inMemory"].get<bool>();
+    }
+    const json& planets = Array(value["planets"], place / "planets");
+    for (size_t i = 0; i < planets.size(); ++i) {
+        CPlace at = place / "planets" / i;
+        Object(planets[i], at, {"id", "owner"}, {});
+        SPlanet planet{Text(planets[i]["id"], at / "id", false), Text(planets[i]["owner"], at / "owner", true)};
+        if (turn.FindPlanet(planet.strId))
+            (at / "id").Fail("planet \"" + planets[i]["id"].get<std::string>() + "\" is listed twice");
+        if (!planet.strOwner.empty() && !game.FindRace(planet.strOwner))
+            (at / "owner").Fail("\"" + planets[i]["owner"].get<std::string>() + "\" is not a race of the game");
+        turn.planets.push_back(planet);
+    }
+    const json& races = Array(value["races"], place / "races");
+    for (size_t i = 0; i < races.size(); ++i) {
+        CPlace at = place / "races" / i;
+        const json& race = Object(races[i], at, {"name", "relation", "shipTypes"},
+                                  {"ships", "tech", "population", "score"});
+        SRaceState state;
+        state.strName = Text(race["name"], at / "name", false);
+        if (!game.FindRace(state.strName))
+            (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is not a race of the game");
+        if (turn.FindRace(state.strName))
+            (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
+        state.strRelation = Text(race["relation"], at / "relation", true);
+        state.nShipTypes = static_cast<uint32_t>(Number(race["shipTypes"], at / "shipTypes", UINT32_MAX));
+        state.nShips = OptionalNumber(race, "ships", at);
+        state.nTech = OptionalNumber(race, "tech", at);
+        state.nPopulation = OptionalNumber(race, "population", at);
+        state.nScore = OptionalNumber(race, "score", at);
+        turn.races.push_back(state);
+    }
+    return turn;
+}
+
+SGame ReadGame(const json& value, const CPlace& place)
+{
+    Object(value, place, {"name", "races", "turns"}, {});
+    SGame game;
+    game.strName = Text(value["name"], place / "name", false);
+    const json& races = Array(value["races"], place / "races");
+    for (size_t i = 0; i < races.size(); ++i) {
+        CPlace at = place / "races" / i;
+        Object(races[i], at, {"name"}, {"player"});
+        SRace race{Text(races[i]["name"], at / "name", false),
+                   races[i].contains("player") ? Text(races[i]["player"], at / "player", true) : ""};
+        if (game.FindRace(race.strName))
+            (at / "name").Fail("race \"" + races[i]["name"].get<std::string>() + "\" is listed twice");
+        game.races.push_back(race);
+    }
+    const json& turns = Array(value["turns"], place / "turns");
+    for (size_t i = 0; i < turns.size(); ++i) {
+        STurn turn = ReadTurn(turns[i], place / "turns" / i, game);
+        if (game.FindTurn(turn.nNumber))
+            (place / "turns" / i / "number").Fail("turn " + std::to_string(turn.nNumber) + " is listed twice");
+        game.turns.push_back(turn);
+    }
+    std::sort(game.turns.begin(), game.turns.end(),
+              [](const STurn& a, const STurn& b) { return a.nNumber < b.nNumber; });
+    return game;
+}
+
+std::string LineAndColumn(const std::string& strText, size_t nByte)
+{
+    size_t nLine = 1, nColumn = 1;
+    for (size_t i = 0; i + 1 < nByte && i < strText.size(); ++i) {
+        if (strText[i] == '\n') {
+            ++nLine;
+            nColumn = 1;
+        } else {
+            ++nColumn;
+        }
+    }
+    return "line " + std::to_string(nLine) + ", column " + std::to_string(nColumn);
+}
+
+} // namespace
+
+const SPlanet* STurn::FindPlanet(const std::string& strId) const
+{
+    for (const SPlanet& planet : planets)
+        if (planet.strId == strId)
+            return &planet;
+    return nullptr;
+}
+
+const SRaceState* STurn::FindRace(const std::string& strRace) const
+{
+    for (const SRaceState& race : races)
+        if (race.strName == strRace)
+            return &race;
+    return nullptr;
+}
+
+const STurn* SGame::FindTurn(uint32_t nNumber) const
+{
+    for (const STurn& turn : turns)
+        if (turn.nNumber == nNumber)
+            return &turn;
+    return nullptr;
+}
+
+const SRace* SGame::FindRace(const std::string& strRace) const
+{
+    for (const SRace& race : races)
+        if (race.strName == strRace)
+            return &race;
+    return nullptr;
+}
+
+const SGame* SGameData::FindGame(const std::string& strGame) const
+{
+    for (const SGame& game : games)
+        if (game.strName == strGame)
+            return &game;
+    return nullptr;
+}
+
+void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data)
+{
+    json document;
+    try {
+        document = json::parse(strText);
+    } catch (const json::parse_error& error) {
+        std::string strWhat = error.what();
+        size_t nAt = strWhat.rfind(": ");
+        throw CGameDataError(strName + ": " + LineAndColumn(strText, error.byte) + ": " +
+                             (nAt == std::string::npos ? strWhat : strWhat.substr(nAt + 2)));
+    }
+    CPlace place(strName);
+    Object(document, place, {"games"}, {});
+    const json& games = Array(document["games"], place / "games");
+    for (size_t i = 0; i < games.size(); ++i) {
+        SGame game = ReadGame(games[i], place / "games" / i);
+        if (data.FindGame(game.strName))
+            (place / "games" / i / "name").Fail("game \"" + games[i]["name"].get<std::string>() + "\" is listed twice");
+        data.games.push_back(std::move(game));
+    }
+}
+
+SGameData LoadGameFiles(const std::vector<std::string>& paths)
+{
+    SGameData data;
+    for (const std::string& strPath : paths) {
+        std::ifstream file(strPath, std::ios::binary);
+        if (!file || std::filesystem::is_directory(strPath))
+            throw CGameDataError(strPath + ": cannot be read");
+        std::ostringstream text;
+        text << file.rdbuf();
+        if (file.bad())
+            throw CGameDataError(strPath + ": cannot be read");
+        ParseGameFile(strPath, text.str(), data);
+    }
+    return data;
+}

@@ -1,0 +1,72 @@
+// The games a host session plays, read from JSON game files. Names are held in Windows-1251, as
+// the plug-in sees them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SPlanet
+{
+    std::string strId;
+    std::string strOwner; // empty: unowned
+};
+
+struct SRaceState
+{
+    std::string strName;
+    std::string strRelation;
+    uint32_t nShipTypes = 0;
+    uint64_t nShips = 0;
+    uint64_t nTech = 0;
+    uint64_t nPopulation = 0;
+    uint64_t nScore = 0;
+};
+
+struct STurn
+{
+    uint32_t nNumber = 0;
+    bool bInMemory = true;
+    std::vector<SPlanet> planets;
+    std::vector<SRaceState> races;
+
+    const SPlanet* FindPlanet(const std::string& strId) const;
+    const SRaceState* FindRace(const std::string& strRace) const;
+};
+
+struct SRace
+{
+    std::string strName;
+    std::string strPlayer;
+};
+
+struct SGame
+{
+    std::string strName;
+    std::vector<SRace> races;
+    std::vector<STurn> turns; // ascending by number
+
+    const STurn* FindTurn(uint32_t nNumber) const;
+    const SRace* FindRace(const std::string& strRace) const;
+    uint32_t NewestTurn() const { return turns.empty() ? 0 : turns.back().nNumber; }
+};
+
+class CGameDataError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SGameData
+{
+    std::vector<SGame> games;
+
+    const SGame* FindGame(const std::string& strGame) const;
+};
+
+// Reads every file; on any fault throws CGameDataError naming the file, the place and the problem.
+SGameData LoadGameFiles(const std::vector<std::string>& paths);
+// The same for a text already in memory, named strName in messages.
+void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data);

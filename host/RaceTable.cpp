@@ -1,0 +1,101 @@
+#include "RaceTable.h"
+
+#include "CodePage.h"
+#include "framework/CMapStringToString.h"
+#include "framework/CStringArray.h"
+
+#include <algorithm>
+
+namespace {
+
+// Characters on screen, for UTF-8 text.
+size_t Width(const std::string& str)
+{
+    return static_cast<size_t>(std::count_if(str.begin(), str.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+
+bool IsNumber(const std::string& str)
+{
+    return !str.empty() && str.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
+const std::vector<std::string>& RaceTableColumns()
+{
+    static const std::vector<std::string> s_columns = {"Race", "Player", "Planets", "Ships", "Ship types",
+                                                       "Tech", "Population", "Score", "Relation"};
+    return s_columns;
+}
+
+std::vector<SRaceRow> BuildRaceTable(const SGame& game, const STurn& turn)
+{
+    std::vector<SRaceRow> rows;
+    for (const SRaceState& race : turn.races) {
+        size_t nPlanets = static_cast<size_t>(std::count_if(turn.planets.begin(), turn.planets.end(),
+                                                            [&](const SPlanet& p) { return p.strOwner == race.strName; }));
+        const SRace* pRace = game.FindRace(race.strName);
+        SRaceRow row;
+        row.cells = {race.strName,
+                     pRace ? pRace->strPlayer : std::string(),
+                     std::to_string(nPlanets),
+                     std::to_string(race.nShips),
+                     std::to_string(race.nShipTypes),
+                     std::to_string(race.nTech),
+                     std::to_string(race.nPopulation),
+                     std::to_string(race.nScore),
+                     race.strRelation};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void FilterRaceTable(CHostPlugin& plugin, const std::string& strGame, std::vector<SRaceRow>& rows)
+{
+    CMapStringToString map;
+    CStringArray cells;
+    for (SRaceRow& row : rows) {
+        map.RemoveAll();
+        map.SetAt("ID", "13");
+        map.SetAt("GameName", strGame.c_str());
+        cells.RemoveAll();
+        for (const std::string& strCell : row.cells)
+            cells.Add(CString(strCell));
+        row.bShown = plugin.OnTableFilter(map, cells) != 0;
+    }
+}
+
+std::string RenderRaceTable(const std::vector<SRaceRow>& rows)
+{
+    const auto& columns = RaceTableColumns();
+    std::vector<std::vector<std::string>> lines{columns};
+    std::vector<std::string> hidden;
+    for (const SRaceRow& row : rows) {
+        std::vector<std::string> cells;
+        for (const std::string& strCell : row.cells)
+            cells.push_back(ToUtf8(strCell));
+        if (row.bShown)
+            lines.push_back(cells);
+        else
+            hidden.push_back(cells[0]);
+    }
+    std::vector<size_t> widths(columns.size(), 0);
+    for (const auto& line : lines)
+        for (size_t i = 0; i < line.size(); ++i)
+            widths[i] = std::max(widths[i], Width(line[i]));
+    std::string strOut;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::string strLine = "  ";
+        for (size_t i = 0; i < lines[n].size(); ++i) {
+            const std::string& strCell = lines[n][i];
+            std::string strPad(widths[i] - Width(strCell), ' ');
+            bool bRight = n > 0 && IsNumber(strCell);
+            strLine += (i ? "  " : "") + (bRight ? strPad + strCell : strCell + (i + 1 < lines[n].size() ? strPad : ""));
+        }
+        strOut += strLine + "\n";
+    }
+    strOut += "  " + std::to_string(lines.size() - 1) + " shown, " + std::to_string(hidden.size()) + " hidden";
+    for (size_t i = 0; i < hidden.size(); ++i)
+        strOut += (i ? ", " : ": ") + hidden[i];
+    return strOut + "\n";
+}

@@ -1,0 +1,470 @@
+#include "Session.h"
+
+#include "CodePage.h"
+#include "RaceTable.h"
+#include "framework/Decimal.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+const char SETTINGS_FILE[] = "settings.json";
+const char RACE_FILE[] = "PLUGINS/Sightlines.ini";
+
+// A command that cannot be carried out; the session goes on.
+class CCommandError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SCommandHelp
+{
+    const char* pszUsage;
+    const char* pszText;
+};
+
+const SCommandHelp g_help[] = {
+    {"help", "list the commands"},
+    {"games", "list the games and their turns"},
+    {"open GAME [TURN]", "open GAME at TURN (default: its newest turn) and tell the plug-in: OnTurnChanged"},
+    {"reload", "reload the current turn: OnReportLoaded"},
+    {"gameslist", "tell the plug-in that the list of games changed: OnGamesListModified"},
+    {"table", "show the race table of the current game and turn, as the plug-in filters it"},
+    {"select [RACE...]", "select rows of the race table by race name; with no race, clear the selection"},
+    {"menu", "list the plug-in's menu"},
+    {"command CAPTION|NUMBER", "pick a command of the plug-in's menu: OnUserCommand"},
+    {"config", "open the configuration window: CreateConfig"},
+    {"options", "show the plug-in's options page"},
+    {"tick BOX", "tick a box of the options page, by its text or id"},
+    {"untick BOX", "untick a box of the options page, by its text or id"},
+    {"ok", "confirm the configuration window: the page's OK, then OnOK"},
+    {"about", "show the plug-in's identity: OnAbout"},
+    {"trace on|off", "show every request the plug-in makes and the host's answer"},
+    {"racefile", "show the race file as it is on disk"},
+    {"quit", "close the plug-in (OnClose), unload it and leave"},
+};
+
+std::string Quote(const std::string& strCp1251)
+{
+    return "\"" + ToUtf8(strCp1251) + "\"";
+}
+
+void ExpectArgs(const std::vector<std::string>& args, size_t nMin, size_t nMax, const char* pszUsage)
+{
+    if (args.size() < nMin || args.size() > nMax)
+        throw CCommandError(std::string("usage: ") + pszUsage);
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& strLine)
+{
+    std::vector<std::string> words;
+    std::string strWord;
+    bool bInWord = false, bQuoted = false;
+    for (char ch : strLine) {
+        if (ch == '"') {
+            bQuoted = !bQuoted;
+            bInWord = true;
+        } else if ((ch == ' ' || ch == '\t') && !bQuoted) {
+            if (bInWord)
+                words.push_back(strWord);
+            strWord.clear();
+            bInWord = false;
+        } else {
+            strWord += ch;
+            bInWord = true;
+        }
+    }
+    if (bQuoted)
+        throw CCommandError("a quote is not closed");
+    if (bInWord)
+        words.push_back(strWord);
+    return words;
+}
+
+CSession::CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out)
+    : m_data(data), m_out(out), m_settings(SETTINGS_FILE), m_dataManager(data, m_settings, out)
+{
+    m_dataManager.SetTrace(bTrace);
+    m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };
+    m_pPlugin = std::make_unique<CHostPlugin>(strPluginPath);
+    m_pPlugin->OnLoad();
+    CMapStringToString map;
+    map.SetAt("MainFrame", "0");
+    map.SetAt("DataManager", CHostDataManager::Address().c_str());
+    map.SetAt("EventMask", "0");
+    map.SetAt("MainFramePtr", "0");
+    m_pPlugin->OnInitialize(map);
+    // The plug-in declares its menu and the tables it filters in the same map.
+    CString strKey, strValue;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        map.GetNextAssoc(pos, strKey, strValue);
+        std::string strName = strKey.Str();
+        size_t nColon = strName.find(':');
+        if (nColon == std::string::npos)
+            continue;
+        std::string strHead = strName.substr(0, nColon);
+        if (strHead == "MenuItem")
+            m_strPluginName = strValue.Str();
+        else if (strHead == "Filtering")
+            m_strFilteredTable = strValue.Str();
+        else if (!strHead.empty() && strHead.find_first_not_of("0123456789") == std::string::npos)
+            m_menu[FxAtoi(strHead.c_str())] = strValue.Str();
+    }
+    m_out << "loaded " << (m_strPluginName.empty() ? strPluginPath : ToUtf8(m_strPluginName)) << ", "
+          << m_menu.size() << " menu commands" << (m_strFilteredTable == "13" ? ", filters the race table" : "")
+          << "\n";
+}
+
+CSession::~CSession()
+{
+    try {
+        Quit();
+    } catch (...) {
+    }
+}
+
+void CSession::Quit()
+{
+    if (!m_pPlugin)
+        return;
+    m_pConfig.reset();
+    m_pPlugin->OnClose();
+    m_pPlugin.reset();
+    m_out << "closed the plug-in\n";
+}
+
+bool CSession::Execute(const std::string& strLine)
+{
+    try {
+        std::vector<std::string> words = SplitCommandLine(strLine);
+        if (words.empty() || words[0][0] == '#')
+            return true;
+        if (!m_pPlugin)
+            throw CCommandError("the plug-in is closed");
+        std::string strCommand = words[0];
+        words.erase(words.begin());
+        Dispatch(strCommand, words);
+        return true;
+    } catch (const CCommandError& error) {
+        m_out.flush();
+        m_out << "error: " << error.what() << "\n";
+    } catch (const CCodePageError& error) {
+        m_out << "error: " << error.what() << "\n";
+    }
+    return false;
+}
+
+void CSession::Dispatch(const std::string& strCommand, const Args& args)
+{
+    if (strCommand == "help") {
+        Help();
+    } else if (strCommand == "games") {
+        ExpectArgs(args, 0, 0, "games");
+        Games();
+    } else if (strCommand == "open") {
+        Open(args);
+    } else if (strCommand == "reload") {
+        ExpectArgs(args, 0, 0, "reload");
+        Reload();
+    } else if (strCommand == "gameslist") {
+        ExpectArgs(args, 0, 0, "gameslist");
+        GamesListModified();
+    } else if (strCommand == "table") {
+        ExpectArgs(args, 0, 0, "table");
+        ShowTable();
+    } else if (strCommand == "select") {
+        Select(args);
+    } else if (strCommand == "menu") {
+        ExpectArgs(args, 0, 0, "menu");
+        Menu();
+    } else if (strCommand == "command") {
+        Command(args);
+    } else if (strCommand == "config") {
+        ExpectArgs(args, 0, 0, "config");
+        Config();
+    } else if (strCommand == "options") {
+        ExpectArgs(args, 0, 0, "options");
+        Options();
+    } else if (strCommand == "tick" || strCommand == "untick") {
+        Tick(args, strCommand == "tick");
+    } else if (strCommand == "ok") {
+        ExpectArgs(args, 0, 0, "ok");
+        Confirm();
+    } else if (strCommand == "about") {
+        ExpectArgs(args, 0, 0, "about");
+        About();
+    } else if (strCommand == "trace") {
+        SetTrace(args);
+    } else if (strCommand == "racefile") {
+        ExpectArgs(args, 0, 0, "racefile");
+        RaceFile();
+    } else if (strCommand == "quit" || strCommand == "exit") {
+        ExpectArgs(args, 0, 0, "quit");
+        Quit();
+    } else {
+        throw CCommandError("unknown command \"" + strCommand + "\" (help lists the commands)");
+    }
+}
+
+void CSession::Help()
+{
+    for (const SCommandHelp& help : g_help) {
+        std::string strUsage = help.pszUsage;
+        strUsage.resize(std::max<size_t>(strUsage.size(), 24), ' ');
+        m_out << "  " << strUsage << "  " << help.pszText << "\n";
+    }
+}
+
+void CSession::Games()
+{
+    for (const SGame& game : m_data.games) {
+        m_out << "  " << Quote(game.strName) << ": turns";
+        for (const STurn& turn : game.turns)
+            m_out << " " << turn.nNumber << (turn.bInMemory ? "" : " (on disk)");
+        m_out << "\n";
+    }
+}
+
+const SGame& CSession::CurrentGame() const
+{
+    const SGame* pGame = m_data.FindGame(m_strGame);
+    if (!pGame)
+        throw CCommandError("no game is open (open GAME)");
+    return *pGame;
+}
+
+CMapStringToString CSession::EventMap() const
+{
+    CMapStringToString map;
+    map.SetAt("GameName", m_strGame.c_str());
+    map.SetAt("Turn", std::to_string(m_nTurn).c_str());
+    return map;
+}
+
+void CSession::Report(const char* pszEvent, size_t nRequestsBefore)
+{
+    size_t nRequests = m_dataManager.RequestCount() - nRequestsBefore;
+    m_out << pszEvent << ": " << nRequests << (nRequests == 1 ? " request" : " requests") << " answered\n";
+}
+
+void CSession::Open(const Args& args)
+{
+    ExpectArgs(args, 1, 2, "open GAME [TURN]");
+    std::string strGame = ToCp1251(args[0]);
+    const SGame* pGame = m_data.FindGame(strGame);
+    if (!pGame)
+        throw CCommandError("no game \"" + args[0] + "\" (games lists them)");
+    uint32_t nTurn = pGame->NewestTurn();
+    if (args.size() == 2) {
+        if (args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 10 ||
+            !pGame->FindTurn(static_cast<uint32_t>(std::stoull(args[1]))))
+            throw CCommandError("game \"" + args[0] + "\" has no turn " + args[1]);
+        nTurn = static_cast<uint32_t>(std::stoull(args[1]));
+    }
+    if (!pGame->FindTurn(nTurn))
+        throw CCommandError("game \"" + args[0] + "\" has no turns");
+    m_strGame = strGame;
+    m_nTurn = nTurn;
+    m_dataManager.m_selection.clear();
+    m_out << "opened " << Quote(m_strGame) << ", turn " << m_nTurn << "\n";
+    size_t nBefore = m_dataManager.RequestCount();
+    CMapStringToString map = EventMap();
+    m_pPlugin->OnTurnChanged(map);
+    Report("OnTurnChanged", nBefore);
+    ShowTable();
+}
+
+void CSession::Reload()
+{
+    CurrentGame();
+    size_t nBefore = m_dataManager.RequestCount();
+    CMapStringToString map = EventMap();
+    m_pPlugin->OnReportLoaded(map);
+    Report("OnReportLoaded", nBefore);
+    ShowTable();
+}
+
+void CSession::GamesListModified()
+{
+    CMapStringToString map;
+    map.SetAt("Count", std::to_string(m_data.games.size()).c_str());
+    for (size_t i = 0; i < m_data.games.size(); ++i)
+        map.SetAt(("Game." + std::to_string(i + 1)).c_str(), m_data.games[i].strName.c_str());
+    size_t nBefore = m_dataManager.RequestCount();
+    m_pPlugin->OnGamesListModified(map);
+    Report("OnGamesListModified", nBefore);
+}
+
+void CSession::ShowTable()
+{
+    const SGame& game = CurrentGame();
+    std::vector<SRaceRow> rows = BuildRaceTable(game, *game.FindTurn(m_nTurn));
+    if (m_strFilteredTable == "13")
+        FilterRaceTable(*m_pPlugin, m_strGame, rows);
+    m_out << "race table of " << Quote(m_strGame) << ", turn " << m_nTurn << ":\n" << RenderRaceTable(rows);
+}
+
+void CSession::OnRefresh(const std::string& strGame)
+{
+    if (strGame == m_strGame && m_data.FindGame(m_strGame)) {
+        m_out << "refresh of " << Quote(strGame) << "\n";
+        ShowTable();
+    } else {
+        m_out << "refresh of " << Quote(strGame) << " (not open)\n";
+    }
+}
+
+void CSession::Select(const Args& args)
+{
+    const SGame& game = CurrentGame();
+    const STurn& turn = *game.FindTurn(m_nTurn);
+    std::vector<std::string> selection;
+    for (const std::string& strRace : args) {
+        std::string strName = ToCp1251(strRace);
+        if (!turn.FindRace(strName))
+            throw CCommandError("no row \"" + strRace + "\" in the race table");
+        selection.push_back(strName);
+    }
+    m_dataManager.m_selection = selection;
+    m_out << (selection.empty() ? "selection cleared" : "selected " + std::to_string(selection.size()) + " rows")
+          << "\n";
+}
+
+void CSession::Menu()
+{
+    m_out << "  " << ToUtf8(m_strPluginName) << ":\n";
+    for (const auto& item : m_menu)
+        m_out << "    " << item.first << "  " << ToUtf8(item.second) << "\n";
+}
+
+void CSession::Command(const Args& args)
+{
+    ExpectArgs(args, 1, 1, "command CAPTION|NUMBER");
+    std::string strCaption = ToCp1251(args[0]);
+    auto it = m_menu.begin();
+    for (; it != m_menu.end(); ++it)
+        if (it->second == strCaption || std::to_string(it->first) == args[0])
+            break;
+    if (it == m_menu.end())
+        throw CCommandError("the plug-in's menu has no \"" + args[0] + "\" (menu lists it)");
+    CurrentGame();
+    m_out << "command " << Quote(it->second) << "\n";
+    size_t nBefore = m_dataManager.RequestCount();
+    CMapStringToString map = EventMap();
+    map.SetAt("Command", it->second.c_str());
+    m_pPlugin->OnUserCommand(map);
+    Report("OnUserCommand", nBefore);
+}
+
+void CSession::Config()
+{
+    m_pConfig.reset();
+    m_pConfig = std::make_unique<CConfigWindow>();
+    CMapStringToString map;
+    map.SetAt("TreeCtrl", m_pConfig->TreeAddress().c_str());
+    map.SetAt("Item", m_pConfig->ItemHandle().c_str());
+    m_pPlugin->CreateConfig(map);
+    auto pages = m_pConfig->Pages();
+    m_out << "configuration window: " << pages.size() << " plug-in page" << (pages.size() == 1 ? "" : "s");
+    for (const auto& page : pages)
+        m_out << " \"" << page.first << "\"";
+    m_out << "\n";
+}
+
+CDialog& CSession::OptionsPage()
+{
+    if (!m_pConfig)
+        throw CCommandError("the configuration window is not open (config)");
+    for (const auto& page : m_pConfig->Pages())
+        if (page.first == ToUtf8(m_strPluginName) && page.second)
+            return *page.second;
+    throw CCommandError("the plug-in added no options page");
+}
+
+void CSession::Options()
+{
+    CDialog& page = OptionsPage();
+    page.ShowWindow(SW_SHOW);
+    m_out << "options page \"" << ToUtf8(m_strPluginName) << "\":\n" << CConfigWindow::Describe(page);
+}
+
+void CSession::Tick(const Args& args, bool bTick)
+{
+    ExpectArgs(args, 1, 1, bTick ? "tick BOX" : "untick BOX");
+    CDialog& page = OptionsPage();
+    CWnd* pBox = CConfigWindow::FindControl(page, args[0]);
+    if (!pBox || (pBox->GetStyle() & 0xF) != BS_AUTOCHECKBOX)
+        throw CCommandError("the options page has no box \"" + args[0] + "\"");
+    page.CheckDlgButton(pBox->GetDlgCtrlID(), bTick ? BST_CHECKED : BST_UNCHECKED);
+    CString strText;
+    pBox->GetWindowText(strText);
+    m_out << (bTick ? "[x] " : "[ ] ") << ToUtf8(strText.Str()) << "\n";
+}
+
+void CSession::Confirm()
+{
+    if (!m_pConfig)
+        throw CCommandError("the configuration window is not open (config)");
+    for (const auto& page : m_pConfig->Pages())
+        if (page.second)
+            page.second->SendMessage(WM_COMMAND, IDOK);
+    m_out << "configuration confirmed\n";
+    size_t nBefore = m_dataManager.RequestCount();
+    CMapStringToString map;
+    m_pPlugin->OnOK(map);
+    Report("OnOK", nBefore);
+    m_pConfig.reset();
+}
+
+void CSession::About()
+{
+    CMapStringToString map;
+    m_pPlugin->OnAbout(map);
+    for (const char* pszKey : {"Name", "Author", "Version", "Date", "Description"}) {
+        std::string strValue = ToUtf8(map[pszKey].Str());
+        std::string strIndented;
+        for (char ch : strValue) {
+            if (ch == '\r')
+                continue;
+            strIndented += ch;
+            if (ch == '\n')
+                strIndented += "               ";
+        }
+        std::string strKey = std::string(pszKey) + ":";
+        strKey.resize(13, ' ');
+        m_out << "  " << strKey << strIndented << "\n";
+    }
+}
+
+void CSession::SetTrace(const Args& args)
+{
+    ExpectArgs(args, 1, 1, "trace on|off");
+    if (args[0] != "on" && args[0] != "off")
+        throw CCommandError("usage: trace on|off");
+    m_dataManager.SetTrace(args[0] == "on");
+    m_out << "trace " << args[0] << "\n";
+}
+
+void CSession::RaceFile()
+{
+    std::ifstream file(RACE_FILE, std::ios::binary);
+    if (!file) {
+        m_out << "no race file yet (" << RACE_FILE << ")\n";
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    m_out << RACE_FILE << ":\n";
+    std::istringstream lines(text.str());
+    std::string strLine;
+    while (std::getline(lines, strLine)) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        m_out << "  | " << ToUtf8(strLine) << "\n";
+    }
+}

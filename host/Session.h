@@ -1,0 +1,74 @@
+// A session of the host with the plug-in: its games, its settings, the plug-in loaded, and the
+// commands a person types or a script gives.
+#pragma once
+
+#include "ConfigWindow.h"
+#include "DataManager.h"
+#include "GameData.h"
+#include "HostPlugin.h"
+#include "SettingsStore.h"
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CSession
+{
+public:
+    // The home folder is the current directory already. Throws what loading the plug-in throws.
+    CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out);
+    CSession(const CSession&) = delete;
+    CSession& operator=(const CSession&) = delete;
+    ~CSession();
+
+    // Runs one command line; false when it failed (the message is written). Blank lines and
+    // comments ("#") succeed and do nothing.
+    bool Execute(const std::string& strLine);
+    bool Finished() const { return !m_pPlugin; }
+    // OnClose, then unload; idempotent.
+    void Quit();
+
+private:
+    typedef std::vector<std::string> Args;
+    void Dispatch(const std::string& strCommand, const Args& args);
+
+    void Help();
+    void Games();
+    void Open(const Args& args);
+    void Reload();
+    void GamesListModified();
+    void ShowTable();
+    void Select(const Args& args);
+    void Menu();
+    void Command(const Args& args);
+    void Config();
+    void Options();
+    void Tick(const Args& args, bool bTick);
+    void Confirm();
+    void About();
+    void SetTrace(const Args& args);
+    void RaceFile();
+
+    const SGame& CurrentGame() const;
+    CDialog& OptionsPage();
+    void OnRefresh(const std::string& strGame);
+    CMapStringToString EventMap() const;
+    void Report(const char* pszEvent, size_t nRequestsBefore);
+
+    const SGameData& m_data;
+    std::ostream& m_out;
+    CSettingsStore m_settings;
+    CHostDataManager m_dataManager;
+    std::unique_ptr<CHostPlugin> m_pPlugin;
+    std::unique_ptr<CConfigWindow> m_pConfig;
+    std::string m_strPluginName;
+    std::map<int, std::string> m_menu; // Windows-1251 captions by number
+    std::string m_strFilteredTable;
+    std::string m_strGame; // Windows-1251; empty until a game is opened
+    uint32_t m_nTurn = 0;
+};
+
+// Splits a command line into words; double quotes hold a word with blanks.
+std::vector<std::string> SplitCommandLine(const std::string& strLine);
