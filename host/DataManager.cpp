@@ -89,7 +89,7 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         std::fputs("\r\x1b[K", stderr);
     self.m_out << "  scanned " << (self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"");
     if (!self.m_busyTurns.empty()) {
-        self.m_out << ", turns";
+        self.m_out << (self.m_busyTurns.size() == 1 ? ", turn" : ", turns");
         for (const std::string& strTurn : self.m_busyTurns)
             self.m_out << " " << strTurn;
     }

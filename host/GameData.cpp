@@ -74,29 +74,25 @@ std::string Text(const json& value, const CPlace& place, bool bMayBeEmpty)
     }
 }
 
-uint64_t Number(const json& value, const CPlace& place, uint64_t nMax)
+uint64_t Number(const json& value, const CPlace& place, uint64_t nMin, uint64_t nMax)
 {
-    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
-        place.Fail("expected a whole number from 0 to " + std::to_string(nMax));
-    uint64_t n = value.get<uint64_t>();
-    if (n > nMax)
-        place.Fail("expected a whole number from 0 to " + std::to_string(nMax));
-    return n;
+    bool bWhole = value.is_number_unsigned() || (value.is_number_integer() && value.get<int64_t>() >= 0);
+    if (!bWhole || value.get<uint64_t>() < nMin || value.get<uint64_t>() > nMax)
+        place.Fail("expected a whole number from " + std::to_string(nMin) + " to " + std::to_string(nMax));
+    return value.get<uint64_t>();
 }
 
 uint64_t OptionalNumber(const json& object, const char* pszKey, const CPlace& place)
 {
-    return object.contains(pszKey) ? Number(object[pszKey], place / pszKey, UINT64_MAX) : 0;
+    return object.contains(pszKey) ? Number(object[pszKey], place / pszKey, 0, UINT64_MAX) : 0;
 }
 
 STurn ReadTurn(const json& value, const CPlace& place, const SGame& game)
 {
     Object(value, place, {"number", "planets", "races"}, {"inMemory"});
     STurn turn;
-    uint64_t nNumber = Number(value["number"], place / "number", 4294967294u);
-    if (nNumber == 0)
-        (place / "number").Fail("turns are numbered from 1");
-    turn.nNumber = static_cast<uint32_t>(nNumber);
+    // 4294967295 stands for no particular turn.
+    turn.nNumber = static_cast<uint32_t>(Number(value["number"], place / "number", 1, 4294967294u));
     if (value.contains("inMemory")) {
         if (!value["inMemory"].is_boolean())
             (place / "inMemory").Fail("expected true or false");
@@ -125,7 +121,7 @@ STurn ReadTurn(const json& value, const CPlace& place, const SGame& game)
         if (turn.FindRace(state.strName))
             (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
         state.strRelation = Text(race["relation"], at / "relation", true);
-        state.nShipTypes = static_cast<uint32_t>(Number(race["shipTypes"], at / "shipTypes", UINT32_MAX));
+        state.nShipTypes = static_cast<uint32_t>(Number(race["shipTypes"], at / "shipTypes", 0, UINT32_MAX));
         state.nShips = OptionalNumber(race, "ships", at);
         state.nTech = OptionalNumber(race, "tech", at);
         state.nPopulation = OptionalNumber(race, "population", at);

@@ -157,7 +157,14 @@ int main(int argc, char** argv)
     pDemo->fallthrough();
     pPlay->fallthrough();
     app.require_subcommand(1);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "sightlines-host: " << error.what() << " (--help tells the usage)\n";
+        return EXIT_CANNOT_START;
+    }
 
     try {
         std::string strModule = strPlugin.empty() ? DefaultPlugin() : Absolute(strPlugin);

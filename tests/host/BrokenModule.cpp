@@ -1,0 +1,5 @@
+// A plug-in module that lacks most entry points, for the host's refusal to load it.
+class CMapStringToString;
+
+__attribute__((visibility("default"))) void OnLoad() {}
+extern "C" __attribute__((visibility("default"))) void PlainOnLoad() __asm__("OnLoad") __attribute__((alias("_Z6OnLoadv")));

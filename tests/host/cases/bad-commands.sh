@@ -1,0 +1,29 @@
+# A bad command gets one line and the session goes on; the exit status tells that one failed.
+cat > script <<'SCRIPT'
+fly
+table
+open
+open Nowhere
+open "Andromeda Rim" 9
+open "Andromeda Rim" 1 extra
+open "Andromeda Rim
+open "Andromeda Rim" 1
+select Nobody
+command Launch
+trace maybe
+options
+tick Nothing
+config
+tick Nothing
+about
+quit
+table
+SCRIPT
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
+echo "exit $?"
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script no-such-script
+echo "exit $?"
+"$HOST" --bogus demo
+echo "exit $?"
+"$HOST" play
+echo "exit $?"

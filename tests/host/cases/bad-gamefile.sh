@@ -1,0 +1,20 @@
+# A game file that cannot be read, parsed or understood stops the host before it writes anything.
+run() {
+  "$HOST" --home home --plugin "$MODULE" play "$@" < /dev/null
+  echo "exit $?"
+}
+run missing.json
+printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n  {"name": }\n]}\n' > syntax.json
+run syntax.json
+printf '{"games": [{"name": "A", "races": [], "turns": [], "colour": "red"}]}' > unknown-key.json
+run unknown-key.json
+printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Q"}], "races": []}]}]}' > owner.json
+run owner.json
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 2, "planets": [], "races": []}, {"number": 2, "planets": [], "races": []}]}]}' > twice.json
+run twice.json
+printf '{"games": [{"name": "A ☃", "races": [], "turns": []}]}' > snowman.json
+run snowman.json
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": -1, "planets": [], "races": []}]}]}' > negative.json
+run negative.json
+run "$SAMPLE" "$SAMPLE"
+[ -e home ] && echo "home was created" || echo "nothing written"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case of the host in a fresh folder and compares what it printed with the
+# expected transcript beside it. UPDATE=1 writes the transcript instead.
+# Usage: run-case.sh HOST MODULE BROKEN_MODULE CASE.sh
+set -uo pipefail
+HOST=$(realpath "$1") MODULE=$(realpath "$2") BROKEN_MODULE=$(realpath "$3")
+export HOST MODULE BROKEN_MODULE
+case_file=$(realpath "$4")
+expected=${case_file%.sh}.expected
+export SAMPLE
+SAMPLE=$(cd "$(dirname "$case_file")/../../../examples" && pwd)/sample-game.json
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export TERM=dumb
+actual=$(bash "$case_file" 2>&1 | sed -e "s|$work|<work>|g" -e "s|$MODULE|<module>|g" -e "s|$BROKEN_MODULE|<broken-module>|g" \
+  -e "s|$SAMPLE|<sample>|g")
+if [ "${UPDATE:-0}" = 1 ]; then
+  printf '%s\n' "$actual" > "$expected"
+  echo "wrote $expected"
+  exit 0
+fi
+if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
+  echo "transcript differs: $expected"
+  exit 1
+fi
+echo "transcript matches: $(basename "$expected")"
