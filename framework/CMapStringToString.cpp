@@ -1,10 +1,85 @@
 #include "CMapStringToString.h"
 
+#include <cstring>
 #include <stdexcept>
+
+namespace {
+
+const size_t NOT_FOUND = static_cast<size_t>(-1);
+
+bool Equal(const CString& a, const CString& b)
+{
+    return a == b;
+}
+
+bool Equal(const CString& a, const char* b)
+{
+    const char* p = a.GetString();
+    int n = a.GetLength();
+    // Stops at b's end: a key holding a NUL is longer than any text that equals it up to there.
+    for (int i = 0; i < n; ++i)
+        if (b[i] == '\0' || p[i] != b[i])
+            return false;
+    return b[n] == '\0';
+}
+
+} // namespace
+
+template <typename Key>
+const CString* CMapStringToString::Find(const Key& key) const
+{
+    if (m_index.empty()) {
+        for (const auto& assoc : m_assoc)
+            if (Equal(assoc.first, key))
+                return &assoc.second;
+        return nullptr;
+    }
+    auto it = m_index.find(CString(key));
+    return it == m_index.end() ? nullptr : &m_assoc[it->second].second;
+}
+
+size_t CMapStringToString::IndexOf(const CString& key) const
+{
+    if (m_index.empty()) {
+        for (size_t i = 0; i < m_assoc.size(); ++i)
+            if (m_assoc[i].first == key)
+                return i;
+        return NOT_FOUND;
+    }
+    auto it = m_index.find(key);
+    return it == m_index.end() ? NOT_FOUND : it->second;
+}
+
+// Indexes the keys from nFrom on; a map that has outgrown the small size is indexed whole.
+void CMapStringToString::Reindex(size_t nFrom)
+{
+    if (m_assoc.size() <= SMALL) {
+        m_index.clear();
+        return;
+    }
+    if (m_index.empty())
+        nFrom = 0;
+    try {
+        for (size_t i = nFrom; i < m_assoc.size(); ++i)
+            m_index[m_assoc[i].first] = i;
+    } catch (...) {
+        m_index.clear(); // searched in place until the next change
+        throw;
+    }
+}
 
 BOOL CMapStringToString::Lookup(const CString& key, CString& rValue) const
 {
-    const CString* pValue = PLookup(key);
+    const CString* pValue = Find(key);
+    if (!pValue)
+        return FALSE;
+    rValue = *pValue;
+    return TRUE;
+}
+
+BOOL CMapStringToString::Lookup(const char* pszKey, CString& rValue) const
+{
+    const CString* pValue = Find(pszKey);
     if (!pValue)
         return FALSE;
     rValue = *pValue;
@@ -13,8 +88,12 @@ BOOL CMapStringToString::Lookup(const CString& key, CString& rValue) const
 
 const CString* CMapStringToString::PLookup(const CString& key) const
 {
-    auto it = m_index.find(key);
-    return it == m_index.end() ? nullptr : &m_assoc[it->second].second;
+    return Find(key);
+}
+
+const CString* CMapStringToString::PLookup(const char* pszKey) const
+{
+    return Find(pszKey);
 }
 
 void CMapStringToString::SetAt(const CString& key, const CString& newValue)
@@ -24,12 +103,12 @@ void CMapStringToString::SetAt(const CString& key, const CString& newValue)
 
 CString& CMapStringToString::operator[](const CString& key)
 {
-    auto it = m_index.find(key);
-    if (it != m_index.end())
-        return m_assoc[it->second].second;
+    size_t index = IndexOf(key);
+    if (index != NOT_FOUND)
+        return m_assoc[index].second;
     m_assoc.emplace_back(key, CString());
     try {
-        m_index.emplace(key, m_assoc.size() - 1);
+        Reindex(m_assoc.size() - 1);
     } catch (...) {
         m_assoc.pop_back();
         throw;
@@ -39,14 +118,12 @@ CString& CMapStringToString::operator[](const CString& key)
 
 BOOL CMapStringToString::RemoveKey(const CString& key)
 {
-    auto it = m_index.find(key);
-    if (it == m_index.end())
+    size_t index = IndexOf(key);
+    if (index == NOT_FOUND)
         return FALSE;
-    size_t index = it->second;
-    m_index.erase(it);
+    m_index.erase(key);
     m_assoc.erase(m_assoc.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t i = index; i < m_assoc.size(); ++i)
-        m_index[m_assoc[i].first] = i;
+    Reindex(index);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // Map from string to string. Keeps its keys in the order they were first set, so that a request
-// reads back, and is traced, in the order it was written.
+// reads back, and is traced, in the order it was written. Small maps, the usual requests and
+// events, are searched in place; larger ones through a hash index.
 #pragma once
 
 #include "CString.h"
@@ -13,7 +14,9 @@ class CMapStringToString
 public:
     // A miss leaves rValue unchanged.
     BOOL Lookup(const CString& key, CString& rValue) const;
+    BOOL Lookup(const char* pszKey, CString& rValue) const;
     const CString* PLookup(const CString& key) const;
+    const CString* PLookup(const char* pszKey) const;
     void SetAt(const CString& key, const CString& newValue);
     // A missing key reads as the empty string and is added.
     CString& operator[](const CString& key);
@@ -28,6 +31,14 @@ public:
     void GetNextAssoc(POSITION& rNextPosition, CString& rKey, CString& rValue) const;
 
 private:
+    // Up to this many keys the map has no index.
+    static const size_t SMALL = 12;
+
+    template <typename Key>
+    const CString* Find(const Key& key) const;
+    size_t IndexOf(const CString& key) const;
+    void Reindex(size_t nFrom);
+
     std::vector<std::pair<CString, CString>> m_assoc;
     std::unordered_map<CString, size_t> m_index;
 };

@@ -75,19 +75,29 @@ void CStdioFile::WriteString(const CString& str)
     while (p < pEnd) {
         const char* pLf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(pEnd - p)));
         const char* pStop = pLf ? pLf : pEnd;
-        size_t n = static_cast<size_t>(pStop - p);
-        if (n && std::fwrite(p, 1, n, m_pStream) != n)
-            Fail("write failed");
-        if (pLf && std::fwrite("\r\n", 1, 2, m_pStream) != 2)
-            Fail("write failed");
+        m_pending.append(p, static_cast<size_t>(pStop - p));
+        if (pLf)
+            m_pending.append("\r\n", 2);
         p = pLf ? pLf + 1 : pEnd;
     }
+    if (m_pending.size() >= sizeof m_buffer)
+        WriteBuffer();
+}
+
+void CStdioFile::WriteBuffer()
+{
+    size_t n = m_pending.size();
+    bool bWritten = n == 0 || std::fwrite(m_pending.data(), 1, n, m_pStream) == n;
+    m_pending.clear();
+    if (!bWritten)
+        Fail("write failed");
 }
 
 void CStdioFile::Flush()
 {
     if (!m_pStream)
         Fail("flush of a closed file");
+    WriteBuffer();
     if (FxFileFault(FX_FILE_FLUSH) || std::fflush(m_pStream) != 0 || ::fsync(fileno(m_pStream)) != 0)
         Fail("flush failed");
 }
@@ -96,6 +106,12 @@ void CStdioFile::Close()
 {
     if (!m_pStream)
         return;
+    try {
+        WriteBuffer();
+    } catch (...) {
+        Abort();
+        throw;
+    }
     FILE* pStream = m_pStream;
     m_pStream = nullptr;
     m_nPos = m_nEnd = 0;
@@ -111,6 +127,7 @@ void CStdioFile::Abort()
         m_pStream = nullptr;
     }
     m_nPos = m_nEnd = 0;
+    m_pending.clear();
 }
 
 void CStdioFile::Fail(const char* pszWhat)

@@ -5,6 +5,7 @@
 #include "CString.h"
 
 #include <cstdio>
+#include <string>
 
 class CStdioFile
 {
@@ -35,9 +36,12 @@ public:
 
 private:
     void Fail(const char* pszWhat);
+    void WriteBuffer();
 
     FILE* m_pStream = nullptr;
     char m_buffer[16384];
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
+    // Written text waits here, its line ends translated, until there is a block of it.
+    std::string m_pending;
 };

@@ -3,6 +3,7 @@
 
 #include "AfxTypes.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -37,7 +38,7 @@ public:
     const std::string& Str() const { return m_str; }
 
     // <0, 0, >0 in unsigned byte order, as _mbscmp in a single-byte code page.
-    int Compare(const CString& str) const { return m_str.compare(str.m_str); }
+    int Compare(const CString& str) const noexcept { return CompareBytes(m_str, str.m_str); }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
@@ -45,16 +46,34 @@ public:
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
     friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
     friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
-    friend bool operator<(const CString& a, const CString& b) { return a.m_str < b.m_str; }
-    friend bool operator>(const CString& a, const CString& b) { return b.m_str < a.m_str; }
-    friend bool operator<=(const CString& a, const CString& b) { return !(b.m_str < a.m_str); }
-    friend bool operator>=(const CString& a, const CString& b) { return !(a.m_str < b.m_str); }
+    friend bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
+    friend bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
+    friend bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
+    friend bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
     friend CString operator+(const CString& a, const char* b) { return CString(a.m_str + (b ? b : "")); }
     friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.m_str); }
 
 private:
+    // Names are short: a loop over their bytes beats a call to memcmp.
+    static int CompareBytes(const std::string& a, const std::string& b) noexcept
+    {
+        size_t n = a.size() < b.size() ? a.size() : b.size();
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data());
+        const unsigned char* q = reinterpret_cast<const unsigned char*>(b.data());
+        if (n > 32) {
+            int c = std::memcmp(p, q, n);
+            if (c != 0)
+                return c;
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                if (p[i] != q[i])
+                    return p[i] < q[i] ? -1 : 1;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+
     std::string m_str;
 };
 

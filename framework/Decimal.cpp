@@ -65,3 +65,14 @@ uintptr_t FxAtoAddress(const char* psz)
 {
     return ParseUnsigned<uintptr_t>(psz);
 }
+
+CString FxUltoa(unsigned long long n)
+{
+    char buffer[24];
+    char* p = buffer + sizeof buffer;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n);
+    return CString(p, static_cast<int>(buffer + sizeof buffer - p));
+}

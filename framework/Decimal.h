@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "CString.h"
 
 // Signed 32-bit, clamped to its range (counts and the host's 32-bit fields).
 int FxAtoi(const char* psz);
@@ -12,3 +13,6 @@ DWORD FxAtoul(const char* psz);
 
 // An address or handle written as decimal text, read back at pointer width without loss.
 uintptr_t FxAtoAddress(const char* psz);
+
+// Decimal text of n, as "%lu" writes it.
+CString FxUltoa(unsigned long long n);

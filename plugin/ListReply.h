@@ -22,10 +22,8 @@ void ForEachListItem(const CMapStringToString& reply, int nCount, Fn fn)
     if (nCount < 1)
         return;
     if (nCount <= reply.GetCount()) {
-        CString strKey;
         for (long long i = 1; i <= nCount; ++i) {
-            strKey.Format("%lld", i);
-            const CString* pValue = reply.PLookup(strKey);
+            const CString* pValue = reply.PLookup(FxUltoa(static_cast<unsigned long long>(i)));
             fn(pValue ? *pValue : CString());
         }
         return;

@@ -20,18 +20,12 @@ void CPlugInApp::CallDataManager(const CString& strGameName, DWORD nTurn, const 
         return;
     reply.RemoveAll();
     reply.SetAt("GameName", strGameName);
-    CString strNumber;
-    strNumber.Format("%lu", static_cast<unsigned long>(nTurn));
-    reply.SetAt("Turn", strNumber);
+    reply.SetAt("Turn", FxUltoa(nTurn));
     reply.SetAt("Function", strFunction);
-    strNumber.Format("%lu", static_cast<unsigned long>(parameters.GetCount()));
-    reply.SetAt("Parameters.Count", strNumber);
-    CString strKey;
+    reply.SetAt("Parameters.Count", FxUltoa(static_cast<unsigned long>(parameters.GetCount())));
     unsigned long k = 1;
-    for (POSITION pos = parameters.GetHeadPosition(); pos; ++k) {
-        strKey.Format("Parameter.%lu", k);
-        reply.SetAt(strKey, parameters.GetNext(pos));
-    }
+    for (POSITION pos = parameters.GetHeadPosition(); pos; ++k)
+        reply.SetAt("Parameter." + FxUltoa(k), parameters.GetNext(pos));
     m_pfnDataManager(reply);
 }
 

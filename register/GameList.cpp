@@ -1,6 +1,5 @@
 #include "GameList.h"
 
-#include <memory>
 
 CGameList::~CGameList()
 {
@@ -9,22 +8,34 @@ CGameList::~CGameList()
 
 CGameEntry* CGameList::Find(const CString& strGame) const
 {
+    if (m_pLast && m_pLast->m_strName == strGame)
+        return m_pLast;
     auto it = m_index.find(strGame);
-    return it == m_index.end() ? nullptr : it->second;
+    if (it == m_index.end())
+        return nullptr;
+    m_pLast = it->second;
+    return m_pLast;
 }
 
 void CGameList::AddRace(const CString& strGame, const CString& strRace)
 {
-    CGameEntry* pEntry = Find(strGame);
+    CGameEntry* pEntry = m_pLast && m_pLast->m_strName == strGame ? m_pLast : nullptr;
     if (!pEntry) {
-        auto pNew = std::make_unique<CGameEntry>(strGame);
-        m_index.emplace(strGame, pNew.get());
-        pEntry = pNew.release();
-        if (m_pTail)
-            m_pTail->m_pNext = pEntry;
-        else
-            m_pHead = pEntry;
-        m_pTail = pEntry;
+        auto slot = m_index.try_emplace(strGame, nullptr);
+        if (slot.second) {
+            try {
+                slot.first->second = new CGameEntry(strGame);
+            } catch (...) {
+                m_index.erase(slot.first);
+                throw;
+            }
+            if (m_pTail)
+                m_pTail->m_pNext = slot.first->second;
+            else
+                m_pHead = slot.first->second;
+            m_pTail = slot.first->second;
+        }
+        pEntry = m_pLast = slot.first->second;
     }
     pEntry->m_races.Insert(strRace);
 }

@@ -37,6 +37,8 @@ private:
     CGameEntry* Find(const CString& strGame) const;
 
     CGameEntry* m_pTail = nullptr;
+    // The entry found last: the table filter and the race file ask about one game many times running.
+    mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.
     std::unordered_map<CString, CGameEntry*> m_index;
 };

@@ -83,11 +83,16 @@ BOOL CGameList::Save(const CString& strPath) const
         for (CGameEntry* pEntry = m_pHead; pEntry; pEntry = pEntry->m_pNext) {
             if (!CanWriteGame(pEntry->m_strName))
                 continue;
-            file.WriteString((pEntry->m_bEnabled ? "+" : "-") + pEntry->m_strName + "\n");
+            file.WriteString(pEntry->m_bEnabled ? "+" : "-");
+            file.WriteString(pEntry->m_strName);
+            file.WriteString("\n");
             CSortedStringArray& races = pEntry->m_races;
-            for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next())
-                if (CanWriteRace(strRace))
-                    file.WriteString(strRace + "\n");
+            for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next()) {
+                if (CanWriteRace(strRace)) {
+                    file.WriteString(strRace);
+                    file.WriteString("\n");
+                }
+            }
             file.WriteString("\n");
         }
         file.Flush();

@@ -44,10 +44,22 @@ BOOL CSortedStringArray::Remove(const CString& key)
     return TRUE;
 }
 
+// The same answer as Locate gives, in fewer comparisons: a hit can stop early.
 BOOL CSortedStringArray::Contains(const CString& key) const
 {
-    int i = Locate(key);
-    return i != -1 && GetAt(i) == key;
+    int lo = 0;
+    int hi = GetSize() - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int c = key.Compare(GetAt(mid));
+        if (c == 0)
+            return TRUE;
+        if (c < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return FALSE;
 }
 
 CString CSortedStringArray::First()
