@@ -91,3 +91,33 @@ TEST(CStringListTest, WalksFromTheHeadAndRemovesAtTheTail)
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_THROW(list.RemoveTail(), std::out_of_range);
 }
+
+TEST(CMapStringToStringTest, LookupsHoldAsTheMapGrowsAndShrinks)
+{
+    CMapStringToString map;
+    for (int i = 1; i <= 40; ++i)
+        map.SetAt(FxUltoa(static_cast<unsigned long long>(i)), FxUltoa(static_cast<unsigned long long>(i * i)));
+    for (int i = 40; i > 3; i -= 2)
+        EXPECT_TRUE(map.RemoveKey(FxUltoa(static_cast<unsigned long long>(i))));
+    for (int i = 1; i <= 40; ++i) {
+        const CString* pValue = map.PLookup(FxUltoa(static_cast<unsigned long long>(i)).GetString());
+        bool bRemoved = i > 3 && i % 2 == 0;
+        ASSERT_EQ(pValue == nullptr, bRemoved) << i;
+        if (pValue) {
+            EXPECT_EQ(*pValue, FxUltoa(static_cast<unsigned long long>(i * i)));
+        }
+    }
+    std::vector<std::string> keys = KeysInOrder(map);
+    EXPECT_EQ(keys.front(), "1=1");
+    EXPECT_EQ(keys.back(), "39=1521");
+}
+
+TEST(CMapStringToStringTest, KeyHoldingANulIsNotItsPrefix)
+{
+    CMapStringToString map;
+    map.SetAt(CString("ab\0cd", 5), "long");
+    EXPECT_EQ(map.PLookup("ab"), nullptr);
+    map.SetAt("ab", "short");
+    EXPECT_EQ(*map.PLookup("ab"), "short");
+    EXPECT_EQ(*map.PLookup(CString("ab\0cd", 5)), "long");
+}
