@@ -1,0 +1,207 @@
+#include "FailingAllocator.h"
+#include "PluginTest.h"
+
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+const char RACE_FILE[] = "+Andromeda\r\nKrell\r\nVelari\r\n\r\n-Veil\r\nMirrh\r\n\r\n+Pegasus\r\nOshenni\r\n\r\n";
+
+// Each scenario runs on a freshly loaded module, with the allocation failure armed around its
+// step alone, for N = 1, 2, ... until the step needs fewer allocations than N.
+class AllocationFailureTest : public PluginTest
+{
+protected:
+    void SetUpHost()
+    {
+        WriteFile(m_folder.RaceFile(), RACE_FILE);
+        m_dm.SetSetting("Sightlines\\flags", "1110");
+        m_dm.Answer("List(Planets)", {{"Count", "4"}, {"1", "12"}, {"2", "#5"}, {"3", "7"}, {"4", "30"}});
+        m_dm.Answer("Get(Planet,12)", {{"Owner", "Krell"}});
+        m_dm.Answer("Get(Planet,7)", {{"Owner", "Zorg"}});
+        m_dm.Answer("Get(Planet,30)", {{"Owner", ""}});
+        m_dm.Answer("List(Races)", {{"Count", "3"}, {"1", "Zorg"}, {"2", "Skarn"}, {"3", "Tarkh"}});
+        m_dm.Answer("List(ShipTypes,Skarn)", {{"Count", "2"}});
+        m_dm.Answer("List(ShipTypes,Tarkh)", {{"Count", "0"}});
+        m_dm.Answer("List(Turns)", {{"Count", "4"}});
+        m_dm.Answer("Selection(51467,Name)", {{"Count", "3"}, {"1", "Skarn"}, {"2", "Krell"}, {"3", "New one"}});
+        m_dm.Answer("List(Games)", {{"Count", "3"}, {"Game.1", "Andromeda"}, {"Game.2", "New"}, {"Game.3", "Veil"}});
+    }
+
+    // The register as the race file shows it: every game once, each set strictly ascending.
+    void ExpectSoundRegister(size_t nFailAt)
+    {
+        std::string strFile = CloseAndReadRaceFile();
+        std::istringstream lines(strFile);
+        std::string strLine, strPrevious;
+        std::set<std::string> games;
+        bool bInBlock = false;
+        while (std::getline(lines, strLine)) {
+            ASSERT_FALSE(strLine.empty() || strLine.back() != '\r') << "line end, N=" << nFailAt;
+            strLine.pop_back();
+            if (strLine.empty()) {
+                bInBlock = false;
+            } else if (!bInBlock) {
+                ASSERT_TRUE(strLine[0] == '+' || strLine[0] == '-') << "N=" << nFailAt;
+                ASSERT_TRUE(games.insert(strLine.substr(1)).second) << "game twice, N=" << nFailAt;
+                bInBlock = true;
+                strPrevious.clear();
+            } else {
+                ASSERT_TRUE(strPrevious.empty() || CString(strPrevious.c_str()) < CString(strLine.c_str()))
+                    << "order, N=" << nFailAt;
+                strPrevious = strLine;
+            }
+        }
+    }
+
+    // Runs the entry points of one step with the failure armed; the step builds its maps before.
+    template <typename Fn>
+    void Armed(Fn fn)
+    {
+        ArmAllocationFailure(m_nFailAt);
+        fn();
+        m_nMade = DisarmAllocationFailure();
+    }
+
+    void RunScenario(const std::function<void()>& prepare, const std::function<void()>& step)
+    {
+        for (size_t nFailAt = 1;; ++nFailAt) {
+            SetUp();
+            SetUpHost();
+            prepare();
+            m_nFailAt = nFailAt;
+            m_nMade = 0;
+            step();
+            size_t nMade = m_nMade;
+            EXPECT_EQ(AfxGetWaitCursorCount(), 0) << "N=" << nFailAt;
+            ExpectSoundRegister(nFailAt);
+            CleanUp();
+            TearDown();
+            if (nMade < nFailAt || HasFatalFailure()) {
+                EXPECT_GT(nFailAt, 10u) << "the module's allocations did not reach the failing allocator";
+                break;
+            }
+            ASSERT_LT(nFailAt, 100000u);
+        }
+    }
+
+    void CleanUp()
+    {
+        if (!m_pTree)
+            return;
+        for (HTREEITEM h = m_pTree->GetChildItem(m_hItem); h; h = m_pTree->GetNextSiblingItem(h))
+            delete reinterpret_cast<CWnd*>(m_pTree->GetItemData(h));
+        m_pTree.reset();
+        m_pFrame.reset();
+    }
+
+    std::unique_ptr<CWnd> m_pFrame;
+    std::unique_ptr<CTreeCtrl> m_pTree;
+    HTREEITEM m_hItem = nullptr;
+    size_t m_nFailAt = 0;
+    size_t m_nMade = 0;
+};
+
+CMapStringToString EventMap(const char* pszGame, const char* pszTurn, const char* pszCommand)
+{
+    return MakeMap({{"GameName", pszGame}, {"Turn", pszTurn}, {"Command", pszCommand}});
+}
+
+void Nothing()
+{
+}
+
+} // namespace
+
+TEST_F(AllocationFailureTest, Initialize)
+{
+    RunScenario(Nothing, [this] {
+        CMapStringToString map = MakeMap({{"DataManager", CRecordingDataManager::Address()}});
+        Armed([&] { m_module->OnInitialize(map); });
+    });
+}
+
+TEST_F(AllocationFailureTest, ScanTurn)
+{
+    RunScenario([this] { Initialize(); },
+                [this] {
+                    CMapStringToString map = EventMap("Andromeda", "3", "");
+                    Armed([&] { m_module->OnTurnChanged(map); });
+                });
+}
+
+TEST_F(AllocationFailureTest, RescanGames)
+{
+    RunScenario([this] { Initialize(); },
+                [this] {
+                    CMapStringToString map =
+                        MakeMap({{"Count", "3"}, {"Game.1", "Andromeda"}, {"Game.2", "New"}, {"Game.3", "Other"}});
+                    Armed([&] { m_module->OnGamesListModified(map); });
+                });
+}
+
+TEST_F(AllocationFailureTest, UserCommands)
+{
+    RunScenario([this] { Initialize(); },
+                [this] {
+                    CMapStringToString maps[] = {EventMap("Veil", "2", "Add race(s)"), EventMap("Veil", "2", "Enable"),
+                                                 EventMap("Andromeda", "2", "Remove race(s)"),
+                                                 EventMap("Andromeda", "3", "Rescan")};
+                    Armed([&] {
+                        for (CMapStringToString& map : maps)
+                            m_module->OnUserCommand(map);
+                    });
+                });
+}
+
+TEST_F(AllocationFailureTest, CreateConfigAndOk)
+{
+    RunScenario(
+        [this] {
+            Initialize();
+            m_pFrame = std::make_unique<CWnd>();
+            m_pFrame->Create("Frame", "", 0, {0, 0, 100, 100}, nullptr, 0);
+            m_pTree = std::make_unique<CTreeCtrl>();
+            m_pTree->Create(WS_CHILD, {0, 0, 10, 10}, m_pFrame.get(), 1);
+            m_hItem = m_pTree->InsertItem("Plug-ins");
+        },
+        [this] {
+            CMapStringToString map = MakeMap({{"TreeCtrl", std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()))},
+                                              {"Item", std::to_string(reinterpret_cast<uintptr_t>(m_hItem))}});
+            Armed([&] {
+                m_module->CreateConfig(map);
+                m_module->OnOK(map);
+            });
+        });
+}
+
+TEST_F(AllocationFailureTest, SaveKeepsTheOldFileOrWritesTheNew)
+{
+    // The file a save without failures writes.
+    SetUp();
+    SetUpHost();
+    Initialize();
+    Command("Veil", "2", "Add race(s)");
+    std::string strNew = CloseAndReadRaceFile();
+    TearDown();
+    ASSERT_NE(strNew, RACE_FILE);
+    for (size_t nFailAt = 1;; ++nFailAt) {
+        SetUp();
+        SetUpHost();
+        Initialize();
+        Command("Veil", "2", "Add race(s)");
+        m_nFailAt = nFailAt;
+        Armed([&] { m_module->OnClose(); });
+        size_t nMade = m_nMade;
+        std::string strFile = ReadFile(m_folder.RaceFile());
+        EXPECT_TRUE(strFile == RACE_FILE || strFile == strNew) << "N=" << nFailAt;
+        EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".tmp")) << "N=" << nFailAt;
+        TearDown();
+        if (nMade < nFailAt) {
+            EXPECT_GT(nFailAt, 10u);
+            break;
+        }
+    }
+}
