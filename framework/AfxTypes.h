@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef _WIN32
+// The platform's own types, and its names: the framework is written against them.
+#include <windows.h>
+#else
 typedef int BOOL;
 #ifndef TRUE
 #define TRUE 1
@@ -17,12 +21,13 @@ typedef intptr_t LPARAM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LRESULT;
 
+struct HWND__;
+typedef HWND__* HWND;
+#endif
+
 // Opaque iteration position of the framework's collections.
 struct __POSITION {};
 typedef __POSITION* POSITION;
-
-struct HWND__;
-typedef HWND__* HWND;
 
 struct _TREEITEM;
 typedef _TREEITEM* HTREEITEM;

@@ -2,11 +2,11 @@
 
 #include "CException.h"
 #include "FileFaults.h"
+#include "FileSystem.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 CStdioFile::~CStdioFile()
 {
@@ -98,7 +98,7 @@ void CStdioFile::Flush()
     if (!m_pStream)
         Fail("flush of a closed file");
     WriteBuffer();
-    if (FxFileFault(FX_FILE_FLUSH) || std::fflush(m_pStream) != 0 || ::fsync(fileno(m_pStream)) != 0)
+    if (FxFileFault(FX_FILE_FLUSH) || std::fflush(m_pStream) != 0 || !FxCommitFile(m_pStream))
         Fail("flush failed");
 }
 

@@ -7,6 +7,12 @@
 #include <functional>
 #include <string>
 
+#ifdef _WIN32
+#define FX_PRINTF_FORMAT(f, a) __attribute__((format(gnu_printf, f, a)))
+#else
+#define FX_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#endif
+
 class CString
 {
 public:
@@ -27,7 +33,7 @@ public:
     int Find(char ch) const;
 
     // printf style; "%lu" takes an unsigned long.
-    void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    void Format(const char* pszFormat, ...) FX_PRINTF_FORMAT(2, 3);
 
     CString& operator+=(const CString& str) { m_str += str.m_str; return *this; }
     CString& operator+=(const char* psz) { m_str += psz ? psz : ""; return *this; }

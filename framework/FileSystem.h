@@ -3,6 +3,8 @@
 
 #include "AfxTypes.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #define FX_PATH_SEPARATOR "\\"
 #else
@@ -21,3 +23,6 @@ void FxRenameFile(const char* pszOld, const char* pszNew);
 
 // Removes a file; FALSE when there was none or it could not be removed.
 BOOL FxRemoveFile(const char* pszPath);
+
+// Makes what was written to the stream durable on disk.
+BOOL FxCommitFile(FILE* pStream);

@@ -3,6 +3,10 @@
 
 #include "AfxTypes.h"
 
+#ifdef _WIN32
+#include <commctrl.h>
+#else
+
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_TABSTOP 0x00010000L
@@ -49,3 +53,4 @@ struct RECT
     long right;
     long bottom;
 };
+#endif

@@ -2,7 +2,12 @@
 // at one address; nothing the plug-in or the framework throws gets past them.
 #include "SightlinesApp.h"
 
+#ifdef _WIN32
+// The module-definition file names the exports.
+#define SIGHTLINES_EXPORT
+#else
 #define SIGHTLINES_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -93,6 +98,7 @@ SIGHTLINES_EXPORT void OnOK(CMapStringToString& map)
     }
 }
 
+#ifndef _WIN32
 #define SIGHTLINES_ALIAS(target) __attribute__((alias(target), visibility("default")))
 
 SIGHTLINES_EXPORT void OnReportLoaded(CMapStringToString& map) SIGHTLINES_ALIAS("_Z13OnTurnChangedR18CMapStringToString");
@@ -118,3 +124,4 @@ void PlainCreateConfig(CMapStringToString&) __asm__("CreateConfig")
     SIGHTLINES_ALIAS("_Z12CreateConfigR18CMapStringToString");
 void PlainOnOK(CMapStringToString&) __asm__("OnOK") SIGHTLINES_ALIAS("_Z4OnOKR18CMapStringToString");
 }
+#endif

@@ -42,3 +42,8 @@ BOOL FxRemoveFile(const char* pszPath)
 {
     return ::unlink(pszPath) == 0;
 }
+
+BOOL FxCommitFile(FILE* pStream)
+{
+    return ::fsync(fileno(pStream)) == 0;
+}
