@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <unistd.h>
+#include <filesystem>
+#include <random>
 
 void CheckRegister(const CGameList& games)
 {
@@ -28,8 +29,14 @@ void EnterScratchFolder()
     static bool s_bDone = false;
     if (s_bDone)
         return;
-    char szTemplate[] = "/tmp/sightlines-fuzz-XXXXXX";
-    if (!::mkdtemp(szTemplate) || ::chdir(szTemplate) != 0)
+    std::random_device random;
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("sightlines-fuzz-" + std::to_string(random()));
+    std::error_code error;
+    if (!std::filesystem::create_directory(path, error))
+        std::abort();
+    std::filesystem::current_path(path, error);
+    if (error)
         std::abort();
     s_bDone = true;
 }

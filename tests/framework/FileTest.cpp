@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -54,8 +56,12 @@ TEST(CStdioFileTest, OpenFailsOnMissingOrEmptyPath)
 
 TEST(CStdioFileTest, WriteErrorsThrowFileExceptions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no full device to write to";
+#else
     if (::access("/dev/full", W_OK) != 0)
         GTEST_SKIP() << "no /dev/full";
+#endif
     CStdioFile file;
     ASSERT_TRUE(file.Open("/dev/full", CStdioFile::modeWrite));
     EXPECT_THROW(

@@ -1,27 +1,34 @@
 #include "PluginTest.h"
 
-#include <dlfcn.h>
 #include <filesystem>
-#include <iconv.h>
 #include <stdexcept>
 
 namespace {
 
+// UTF-8 text of ASCII and the basic Cyrillic letters, in Windows-1251.
 std::string ToCp1251(const std::string& strUtf8)
 {
-    iconv_t cd = iconv_open("CP1251", "UTF-8");
-    std::string strIn = strUtf8;
-    std::string strOut(strIn.size(), '\0');
-    char* pIn = &strIn[0];
-    char* pOut = &strOut[0];
-    size_t nIn = strIn.size(), nOut = strOut.size();
-    size_t n = iconv(cd, &pIn, &nIn, &pOut, &nOut);
-    iconv_close(cd);
-    if (n == static_cast<size_t>(-1))
-        throw std::runtime_error("iconv");
-    strOut.resize(strOut.size() - nOut);
+    std::string strOut;
+    for (size_t i = 0; i < strUtf8.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(strUtf8[i]);
+        if (ch < 0x80) {
+            strOut += static_cast<char>(ch);
+            continue;
+        }
+        unsigned nCode = ((ch & 0x1Fu) << 6) | (static_cast<unsigned char>(strUtf8.at(++i)) & 0x3Fu);
+        if (nCode < 0x410 || nCode > 0x44F)
+            throw std::runtime_error("not a basic Cyrillic letter");
+        strOut += static_cast<char>(0xC0 + (nCode - 0x410));
+    }
     return strOut;
 }
+
+// The decorated names of the platform's C++ convention.
+#ifdef _WIN32
+#define DECORATED(itanium, msvc32, msvc64) (sizeof(void*) == 8 ? msvc64 : msvc32)
+#else
+#define DECORATED(itanium, msvc32, msvc64) itanium
+#endif
 
 } // namespace
 
@@ -29,19 +36,27 @@ using FrameTest = PluginTest;
 
 TEST_F(FrameTest, DecoratedNamesLeadToThePlainEntries)
 {
+#define MAP_EVENT(name, length)                                                                              \
+    {                                                                                                          \
+        #name, DECORATED("_Z" #length #name "R18CMapStringToString", "?" #name "@@YAXAAVCMapStringToString@@@Z", \
+                         "?" #name "@@YAXAEAVCMapStringToString@@@Z")                                          \
+    }
     const std::pair<const char*, const char*> names[] = {
-        {"OnLoad", "_Z6OnLoadv"},
-        {"OnInitialize", "_Z12OnInitializeR18CMapStringToString"},
-        {"OnClose", "_Z7OnClosev"},
-        {"OnGamesListModified", "_Z19OnGamesListModifiedR18CMapStringToString"},
-        {"OnTurnChanged", "_Z13OnTurnChangedR18CMapStringToString"},
-        {"OnReportLoaded", "_Z14OnReportLoadedR18CMapStringToString"},
-        {"OnUserCommand", "_Z13OnUserCommandR18CMapStringToString"},
-        {"OnAbout", "_Z7OnAboutR18CMapStringToString"},
-        {"OnTableFilter", "_Z13OnTableFilterR18CMapStringToStringR12CStringArray"},
-        {"CreateConfig", "_Z12CreateConfigR18CMapStringToString"},
-        {"OnOK", "_Z4OnOKR18CMapStringToString"},
+        {"OnLoad", DECORATED("_Z6OnLoadv", "?OnLoad@@YAXXZ", "?OnLoad@@YAXXZ")},
+        MAP_EVENT(OnInitialize, 12),
+        {"OnClose", DECORATED("_Z7OnClosev", "?OnClose@@YAXXZ", "?OnClose@@YAXXZ")},
+        MAP_EVENT(OnGamesListModified, 19),
+        MAP_EVENT(OnTurnChanged, 13),
+        MAP_EVENT(OnReportLoaded, 14),
+        MAP_EVENT(OnUserCommand, 13),
+        MAP_EVENT(OnAbout, 7),
+        {"OnTableFilter", DECORATED("_Z13OnTableFilterR18CMapStringToStringR12CStringArray",
+                                    "?OnTableFilter@@YAHAAVCMapStringToString@@AAVCStringArray@@@Z",
+                                    "?OnTableFilter@@YAHAEAVCMapStringToString@@AEAVCStringArray@@@Z")},
+        MAP_EVENT(CreateConfig, 12),
+        MAP_EVENT(OnOK, 4),
     };
+#undef MAP_EVENT
     for (const auto& name : names)
         EXPECT_EQ(m_module->Symbol(name.first), m_module->Symbol(name.second)) << name.first;
     EXPECT_EQ(m_module->Symbol("OnReportLoaded"), m_module->Symbol("OnTurnChanged"));
@@ -108,6 +123,9 @@ TEST_F(FrameTest, CloseWithoutInitializeWritesNothing)
 
 TEST_F(FrameTest, LongCurrentDirectoryIsUsedWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a current directory is at most 258 characters on this platform";
+#endif
     std::string strDeep = m_folder.Path();
     for (int i = 0; strDeep.size() <= 300; ++i)
         strDeep += "/a-rather-long-folder-name-" + std::to_string(i);
@@ -119,7 +137,7 @@ TEST_F(FrameTest, LongCurrentDirectoryIsUsedWhole)
     m_dm.Answer("Selection(51467,Name)", {{"Count", "1"}, {"1", "Met"}});
     m_module->OnUserCommand(select);
     m_module->OnClose();
-    EXPECT_EQ(ReadFile(strDeep + "/PLUGINS/Sightlines.ini"), "-G\r\nMet\r\n\r\n");
+    EXPECT_EQ(ReadFile(strDeep + FX_PATH_SEPARATOR "PLUGINS" FX_PATH_SEPARATOR "Sightlines.ini"), "-G\r\nMet\r\n\r\n");
 }
 
 TEST_F(FrameTest, NothingTheDataManagerThrowsReachesTheHost)

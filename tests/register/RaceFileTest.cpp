@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 #include "framework/FileFaults.h"
+#include "framework/FileSystem.h"
 #include "register/GameList.h"
 
 #include <gtest/gtest.h>
@@ -133,13 +134,14 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
 {
     CGameList games;
     games.AddRace("G", "R");
-    std::string strPath = m_folder.Path() + "/PLUGINS/Sightlines.ini";
+    const std::string SEP = FX_PATH_SEPARATOR;
+    std::string strPath = m_folder.Path() + SEP + "PLUGINS" + SEP + "Sightlines.ini";
     ASSERT_TRUE(games.Save(strPath.c_str()));
     EXPECT_EQ(ReadFile(strPath), "-G\r\nR\r\n\r\n");
 
-    std::string strDeeper = m_folder.Path() + "/missing/PLUGINS/Sightlines.ini";
+    std::string strDeeper = m_folder.Path() + SEP + "missing" + SEP + "PLUGINS" + SEP + "Sightlines.ini";
     EXPECT_FALSE(games.Save(strDeeper.c_str()));
-    EXPECT_FALSE(FileExists(m_folder.Path() + "/missing"));
+    EXPECT_FALSE(FileExists(m_folder.Path() + SEP + "missing"));
     EXPECT_FALSE(games.Save(""));
 }
 

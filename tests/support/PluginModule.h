@@ -5,10 +5,13 @@
 
 #include <string>
 
+// Where the build put the module.
+std::string DefaultModulePath();
+
 class CPluginModule
 {
 public:
-    explicit CPluginModule(const std::string& strPath = SIGHTLINES_MODULE_PATH);
+    explicit CPluginModule(const std::string& strPath = DefaultModulePath());
     CPluginModule(const CPluginModule&) = delete;
     CPluginModule& operator=(const CPluginModule&) = delete;
     ~CPluginModule();

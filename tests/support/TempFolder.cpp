@@ -1,20 +1,31 @@
 #include "TempFolder.h"
 
-#include <cstdlib>
+#include "framework/FileSystem.h"
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 CTempFolder::CTempFolder()
 {
     m_strPrevious = std::filesystem::current_path().string();
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "sightlines-test-XXXXXX").string();
-    if (!::mkdtemp(&strTemplate[0]))
-        throw std::runtime_error("mkdtemp failed");
-    m_strPath = strTemplate;
+    std::random_device random;
+    for (int nTry = 0; m_strPath.empty(); ++nTry) {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("sightlines-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path))
+            m_strPath = path.string();
+        else if (nTry > 100)
+            throw std::runtime_error("no temporary folder");
+    }
     std::filesystem::current_path(m_strPath);
+}
+
+std::string CTempFolder::RaceFile() const
+{
+    return m_strPath + FX_PATH_SEPARATOR "PLUGINS" FX_PATH_SEPARATOR "Sightlines.ini";
 }
 
 CTempFolder::~CTempFolder()

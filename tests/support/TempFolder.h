@@ -13,7 +13,7 @@ public:
 
     const std::string& Path() const { return m_strPath; }
     // The race file's path inside this folder.
-    std::string RaceFile() const { return m_strPath + "/PLUGINS/Sightlines.ini"; }
+    std::string RaceFile() const;
 
 private:
     std::string m_strPath;
