@@ -2,6 +2,41 @@
 #include "plugin/ListReply.h"
 #include "plugin/SightlinesApp.h"
 
+namespace {
+
+// Asks the host for a list and keeps the items that keep() accepts; the set drops repeats before
+// any item is asked about.
+template <typename Keep>
+void ListInto(CPlugInApp& app, const CString& strGame, DWORD nTurn, const char* pszList, CMapStringToString& reply,
+              CSortedStringArray& items, Keep keep)
+{
+    CStringList parameters;
+    parameters.AddTail(pszList);
+    app.CallDataManager(strGame, nTurn, "List", parameters, reply);
+    ForEachListItem(reply, ListCount(reply), [&](const CString& strItem) {
+        if (keep(strItem))
+            items.Insert(strItem);
+    });
+}
+
+// One request per item, in the set's order, with the item as the last parameter; answer() reads
+// each reply.
+template <typename Answer>
+void AskEach(CPlugInApp& app, const CString& strGame, DWORD nTurn, const char* pszFunction, const char* pszWhat,
+             CSortedStringArray& items, CMapStringToString& reply, Answer answer)
+{
+    CStringList parameters;
+    parameters.AddTail(pszWhat);
+    for (CString strItem = items.First(); !strItem.IsEmpty(); strItem = items.Next()) {
+        parameters.AddTail(strItem);
+        app.CallDataManager(strGame, nTurn, pszFunction, parameters, reply);
+        answer(strItem);
+        parameters.RemoveTail();
+    }
+}
+
+} // namespace
+
 void CSightlinesApp::ScanTurn()
 {
     DWORD nTurn = FxAtoul(m_strTurn);
@@ -15,50 +50,29 @@ void CSightlinesApp::ScanTurn()
 void CSightlinesApp::RecordPlanetOwners(DWORD nTurn)
 {
     CString strGame = m_strGameName;
-    CStringList parameters;
     CMapStringToString reply;
     CSortedStringArray planets;
-    parameters.AddTail("Planets");
-    CallDataManager(strGame, nTurn, "List", parameters, reply);
-    // The set drops repeated identifiers before any planet is asked for.
-    ForEachListItem(reply, ListCount(reply), [&](const CString& strPlanet) {
-        if (strPlanet.IsEmpty() || strPlanet.GetAt(0) != '#')
-            planets.Insert(strPlanet);
-    });
-    parameters.RemoveAll();
-    parameters.AddTail("Planet");
-    for (CString strPlanet = planets.First(); !strPlanet.IsEmpty(); strPlanet = planets.Next()) {
-        parameters.AddTail(strPlanet);
-        CallDataManager(strGame, nTurn, "Get", parameters, reply);
+    ListInto(*this, strGame, nTurn, "Planets", reply, planets,
+             [](const CString& strPlanet) { return strPlanet.IsEmpty() || strPlanet.GetAt(0) != '#'; });
+    AskEach(*this, strGame, nTurn, "Get", "Planet", planets, reply, [&](const CString&) {
         const CString* pOwner = reply.PLookup("Owner");
         if (pOwner && !pOwner->IsEmpty())
             m_games.AddRace(strGame, *pOwner);
-        parameters.RemoveTail();
-    }
+    });
 }
 
 // The races not met yet whose ship types are known in the turn.
 void CSightlinesApp::RecordShipSightings(DWORD nTurn)
 {
     CString strGame = m_strGameName;
-    CStringList parameters;
     CMapStringToString reply;
     CSortedStringArray races;
-    parameters.AddTail("Races");
-    CallDataManager(strGame, nTurn, "List", parameters, reply);
-    ForEachListItem(reply, ListCount(reply), [&](const CString& strRace) {
-        if (!m_games.HasRace(strGame, strRace))
-            races.Insert(strRace);
-    });
-    parameters.RemoveAll();
-    parameters.AddTail("ShipTypes");
-    for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next()) {
-        parameters.AddTail(strRace);
-        CallDataManager(strGame, nTurn, "List", parameters, reply);
+    ListInto(*this, strGame, nTurn, "Races", reply, races,
+             [&](const CString& strRace) { return !m_games.HasRace(strGame, strRace); });
+    AskEach(*this, strGame, nTurn, "List", "ShipTypes", races, reply, [&](const CString& strRace) {
         // Only the exact text "0" says none is known; an unanswered request records the race.
         const CString* pCount = reply.PLookup("Count");
         if (!pCount || *pCount != "0")
             m_games.AddRace(strGame, strRace);
-        parameters.RemoveTail();
-    }
+    });
 }
