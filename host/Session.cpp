@@ -151,9 +151,10 @@ bool CSession::Execute(const std::string& strLine)
         Dispatch(strCommand, words);
         return true;
     } catch (const CCommandError& error) {
-        m_out.flush();
         m_out << "error: " << error.what() << "\n";
     } catch (const CCodePageError& error) {
+        m_out << "error: " << error.what() << "\n";
+    } catch (const std::exception& error) {
         m_out << "error: " << error.what() << "\n";
     }
     return false;
