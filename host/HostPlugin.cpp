@@ -10,24 +10,17 @@ CHostPlugin::CHostPlugin(const std::string& strPath) : m_strPath(strPath)
         throw CPluginLoadError("cannot load plug-in " + strPath + ": " + (pszError ? pszError : "unknown error"));
     }
     try {
-        OnLoad = reinterpret_cast<PFN_PLUGIN_EVENT>(Resolve("OnLoad", "_Z6OnLoadv"));
-        OnInitialize = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("OnInitialize", "_Z12OnInitializeR18CMapStringToString"));
-        OnClose = reinterpret_cast<PFN_PLUGIN_EVENT>(Resolve("OnClose", "_Z7OnClosev"));
-        OnGamesListModified = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("OnGamesListModified", "_Z19OnGamesListModifiedR18CMapStringToString"));
-        OnTurnChanged = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("OnTurnChanged", "_Z13OnTurnChangedR18CMapStringToString"));
-        OnReportLoaded = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("OnReportLoaded", "_Z14OnReportLoadedR18CMapStringToString"));
-        OnUserCommand = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("OnUserCommand", "_Z13OnUserCommandR18CMapStringToString"));
-        OnAbout = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(Resolve("OnAbout", "_Z7OnAboutR18CMapStringToString"));
-        OnTableFilter = reinterpret_cast<PFN_PLUGIN_TABLE_FILTER>(
-            Resolve("OnTableFilter", "_Z13OnTableFilterR18CMapStringToStringR12CStringArray"));
-        CreateConfig = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(
-            Resolve("CreateConfig", "_Z12CreateConfigR18CMapStringToString"));
-        OnOK = reinterpret_cast<PFN_PLUGIN_MAP_EVENT>(Resolve("OnOK", "_Z4OnOKR18CMapStringToString"));
+        Bind(OnLoad, "OnLoad", "_Z6OnLoadv");
+        Bind(OnInitialize, "OnInitialize", "_Z12OnInitializeR18CMapStringToString");
+        Bind(OnClose, "OnClose", "_Z7OnClosev");
+        Bind(OnGamesListModified, "OnGamesListModified", "_Z19OnGamesListModifiedR18CMapStringToString");
+        Bind(OnTurnChanged, "OnTurnChanged", "_Z13OnTurnChangedR18CMapStringToString");
+        Bind(OnReportLoaded, "OnReportLoaded", "_Z14OnReportLoadedR18CMapStringToString");
+        Bind(OnUserCommand, "OnUserCommand", "_Z13OnUserCommandR18CMapStringToString");
+        Bind(OnAbout, "OnAbout", "_Z7OnAboutR18CMapStringToString");
+        Bind(OnTableFilter, "OnTableFilter", "_Z13OnTableFilterR18CMapStringToStringR12CStringArray");
+        Bind(CreateConfig, "CreateConfig", "_Z12CreateConfigR18CMapStringToString");
+        Bind(OnOK, "OnOK", "_Z4OnOKR18CMapStringToString");
     } catch (...) {
         ::dlclose(m_hModule);
         throw;

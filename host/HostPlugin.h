@@ -37,7 +37,13 @@ public:
     PFN_PLUGIN_MAP_EVENT OnOK = nullptr;
 
 private:
+    // The entry under both its names, which must be one.
     void* Resolve(const char* pszPlain, const char* pszDecorated);
+    template <typename Fn>
+    void Bind(Fn& pfn, const char* pszPlain, const char* pszDecorated)
+    {
+        pfn = reinterpret_cast<Fn>(Resolve(pszPlain, pszDecorated));
+    }
 
     std::string m_strPath;
     void* m_hModule = nullptr;
