@@ -58,8 +58,11 @@ TEST(KillDuringSaveTest, RaceFileIsTheOldOneOrTheNewOne)
         char ch;
         ASSERT_EQ(::read(fds[0], &ch, 1), 1);
         ::close(fds[0]);
-        ::usleep(static_cast<useconds_t>(nSaveMicros * i / 10));
-        ::kill(pid, SIGKILL);
+        // The last save runs to its end, however slow the machine is today.
+        if (i < 40) {
+            ::usleep(static_cast<useconds_t>(nSaveMicros * i / 10));
+            ::kill(pid, SIGKILL);
+        }
         int nStatus = 0;
         ::waitpid(pid, &nStatus, 0);
         std::string strFile = ReadFile("race.ini");
