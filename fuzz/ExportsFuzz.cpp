@@ -2,6 +2,7 @@
 // that answers at random: missing keys, errors, huge, negative and non-numeric counts.
 #include "FuzzSupport.h"
 #include "plugin/SightlinesApp.h"
+#include "tests/support/TestConfigWindow.h"
 
 #include <cstdlib>
 #include <memory>
@@ -63,31 +64,12 @@ public:
     using CSightlinesApp::m_games;
 };
 
-// The host's configuration window, for CreateConfig: a frame and its tree.
-struct SConfigWindow
-{
-    SConfigWindow()
-    {
-        frame.Create("Frame", "", 0, {0, 0, 100, 100}, nullptr, 0);
-        tree.Create(WS_CHILD, {0, 0, 10, 10}, &frame, 1);
-        hItem = tree.InsertItem("Plug-ins");
-    }
-    ~SConfigWindow()
-    {
-        for (HTREEITEM h = tree.GetChildItem(hItem); h; h = tree.GetNextSiblingItem(h))
-            delete reinterpret_cast<CWnd*>(tree.GetItemData(h));
-    }
-    CWnd frame;
-    CTreeCtrl tree;
-    HTREEITEM hItem;
-};
-
 std::string Address(const void* p)
 {
     return std::to_string(reinterpret_cast<uintptr_t>(p));
 }
 
-CMapStringToString RandomMap(CByteReader& reader, SConfigWindow& config)
+CMapStringToString RandomMap(CByteReader& reader, CTestConfigWindow& config)
 {
     CMapStringToString map;
     for (size_t i = 0, n = reader.Below(7); i < n; ++i) {
@@ -95,9 +77,9 @@ CMapStringToString RandomMap(CByteReader& reader, SConfigWindow& config)
         std::string strValue = Value(reader);
         // Handles are the host's own objects, or none; a host never passes a stray address.
         if (strKey == "TreeCtrl")
-            strValue = reader.Below(3) == 0 ? "0" : Address(&config.tree);
+            strValue = reader.Below(3) == 0 ? "0" : Address(&config.m_tree);
         else if (strKey == "Item")
-            strValue = reader.Below(3) == 0 ? "0" : reader.Below(3) == 0 ? "12345" : Address(config.hItem);
+            strValue = reader.Below(3) == 0 ? "0" : reader.Below(3) == 0 ? "12345" : Address(config.m_hPlugins);
         else if (strKey == "DataManager")
             strValue = reader.Below(3) == 0 ? "0" : Address(reinterpret_cast<void*>(&RandomDataManager));
         map.SetAt(strKey.c_str(), strValue.c_str());
@@ -112,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     EnterScratchFolder();
     CByteReader reader(pData, nSize);
     g_pReader = &reader;
-    SConfigWindow config;
+    CTestConfigWindow config;
     auto pApp = std::make_unique<CFuzzApp>();
     for (int nEvents = 0; nEvents < 32 && !reader.Empty(); ++nEvents) {
         CMapStringToString map = RandomMap(reader, config);

@@ -20,33 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct SCommandHelp
-{
-    const char* pszUsage;
-    const char* pszText;
-};
-
-const SCommandHelp g_help[] = {
-    {"help", "list the commands"},
-    {"games", "list the games and their turns"},
-    {"open GAME [TURN]", "open GAME at TURN (default: its newest turn) and tell the plug-in: OnTurnChanged"},
-    {"reload", "reload the current turn: OnReportLoaded"},
-    {"gameslist", "tell the plug-in that the list of games changed: OnGamesListModified"},
-    {"table", "show the race table of the current game and turn, as the plug-in filters it"},
-    {"select [RACE...]", "select rows of the race table by race name; with no race, clear the selection"},
-    {"menu", "list the plug-in's menu"},
-    {"command CAPTION|NUMBER", "pick a command of the plug-in's menu: OnUserCommand"},
-    {"config", "open the configuration window: CreateConfig"},
-    {"options", "show the plug-in's options page"},
-    {"tick BOX", "tick a box of the options page, by its text or id"},
-    {"untick BOX", "untick a box of the options page, by its text or id"},
-    {"ok", "confirm the configuration window: the page's OK, then OnOK"},
-    {"about", "show the plug-in's identity: OnAbout"},
-    {"trace on|off", "show every request the plug-in makes and the host's answer"},
-    {"racefile", "show the race file as it is on disk"},
-    {"quit", "close the plug-in (OnClose), unload it and leave"},
-};
-
 std::string Quote(const std::string& strCp1251)
 {
     return "\"" + ToUtf8(strCp1251) + "\"";
@@ -160,64 +133,64 @@ bool CSession::Execute(const std::string& strLine)
     return false;
 }
 
+const std::vector<CSession::SCommand>& CSession::Commands()
+{
+    const size_t ANY = static_cast<size_t>(-1);
+    static const std::vector<SCommand> s_commands = {
+        {"help", "help", "list the commands", 0, ANY, [](CSession& s, const Args&) { s.Help(); }},
+        {"games", "games", "list the games and their turns", 0, 0, [](CSession& s, const Args&) { s.Games(); }},
+        {"open", "open GAME [TURN]", "open GAME at TURN (default: its newest turn) and tell the plug-in: OnTurnChanged",
+         1, 2, [](CSession& s, const Args& args) { s.Open(args); }},
+        {"reload", "reload", "reload the current turn: OnReportLoaded", 0, 0,
+         [](CSession& s, const Args&) { s.Reload(); }},
+        {"gameslist", "gameslist", "tell the plug-in that the list of games changed: OnGamesListModified", 0, 0,
+         [](CSession& s, const Args&) { s.GamesListModified(); }},
+        {"table", "table", "show the race table of the current game and turn, as the plug-in filters it", 0, 0,
+         [](CSession& s, const Args&) { s.ShowTable(); }},
+        {"select", "select [RACE...]", "select rows of the race table by race name; with no race, clear the selection",
+         0, ANY, [](CSession& s, const Args& args) { s.Select(args); }},
+        {"menu", "menu", "list the plug-in's menu", 0, 0, [](CSession& s, const Args&) { s.Menu(); }},
+        {"command", "command CAPTION|NUMBER", "pick a command of the plug-in's menu: OnUserCommand", 1, 1,
+         [](CSession& s, const Args& args) { s.Command(args); }},
+        {"config", "config", "open the configuration window: CreateConfig", 0, 0,
+         [](CSession& s, const Args&) { s.Config(); }},
+        {"options", "options", "show the plug-in's options page", 0, 0, [](CSession& s, const Args&) { s.Options(); }},
+        {"tick", "tick BOX", "tick a box of the options page, by its text or id", 1, 1,
+         [](CSession& s, const Args& args) { s.Tick(args, true); }},
+        {"untick", "untick BOX", "untick a box of the options page, by its text or id", 1, 1,
+         [](CSession& s, const Args& args) { s.Tick(args, false); }},
+        {"ok", "ok", "confirm the configuration window: the page's OK, then OnOK", 0, 0,
+         [](CSession& s, const Args&) { s.Confirm(); }},
+        {"about", "about", "show the plug-in's identity: OnAbout", 0, 0, [](CSession& s, const Args&) { s.About(); }},
+        {"trace", "trace on|off", "show every request the plug-in makes and the host's answer", 1, 1,
+         [](CSession& s, const Args& args) { s.SetTrace(args); }},
+        {"racefile", "racefile", "show the race file as it is on disk", 0, 0,
+         [](CSession& s, const Args&) { s.RaceFile(); }},
+        {"quit", "quit", "close the plug-in (OnClose), unload it and leave", 0, 0,
+         [](CSession& s, const Args&) { s.Quit(); }},
+    };
+    return s_commands;
+}
+
 void CSession::Dispatch(const std::string& strCommand, const Args& args)
 {
-    if (strCommand == "help") {
-        Help();
-    } else if (strCommand == "games") {
-        ExpectArgs(args, 0, 0, "games");
-        Games();
-    } else if (strCommand == "open") {
-        Open(args);
-    } else if (strCommand == "reload") {
-        ExpectArgs(args, 0, 0, "reload");
-        Reload();
-    } else if (strCommand == "gameslist") {
-        ExpectArgs(args, 0, 0, "gameslist");
-        GamesListModified();
-    } else if (strCommand == "table") {
-        ExpectArgs(args, 0, 0, "table");
-        ShowTable();
-    } else if (strCommand == "select") {
-        Select(args);
-    } else if (strCommand == "menu") {
-        ExpectArgs(args, 0, 0, "menu");
-        Menu();
-    } else if (strCommand == "command") {
-        Command(args);
-    } else if (strCommand == "config") {
-        ExpectArgs(args, 0, 0, "config");
-        Config();
-    } else if (strCommand == "options") {
-        ExpectArgs(args, 0, 0, "options");
-        Options();
-    } else if (strCommand == "tick" || strCommand == "untick") {
-        Tick(args, strCommand == "tick");
-    } else if (strCommand == "ok") {
-        ExpectArgs(args, 0, 0, "ok");
-        Confirm();
-    } else if (strCommand == "about") {
-        ExpectArgs(args, 0, 0, "about");
-        About();
-    } else if (strCommand == "trace") {
-        SetTrace(args);
-    } else if (strCommand == "racefile") {
-        ExpectArgs(args, 0, 0, "racefile");
-        RaceFile();
-    } else if (strCommand == "quit" || strCommand == "exit") {
-        ExpectArgs(args, 0, 0, "quit");
-        Quit();
-    } else {
-        throw CCommandError("unknown command \"" + strCommand + "\" (help lists the commands)");
+    std::string strName = strCommand == "exit" ? "quit" : strCommand;
+    for (const SCommand& command : Commands()) {
+        if (strName != command.pszName)
+            continue;
+        ExpectArgs(args, command.nMinArgs, command.nMaxArgs, command.pszUsage);
+        command.pfnRun(*this, args);
+        return;
     }
+    throw CCommandError("unknown command \"" + strCommand + "\" (help lists the commands)");
 }
 
 void CSession::Help()
 {
-    for (const SCommandHelp& help : g_help) {
-        std::string strUsage = help.pszUsage;
+    for (const SCommand& command : Commands()) {
+        std::string strUsage = command.pszUsage;
         strUsage.resize(std::max<size_t>(strUsage.size(), 24), ' ');
-        m_out << "  " << strUsage << "  " << help.pszText << "\n";
+        m_out << "  " << strUsage << "  " << command.pszText << "\n";
     }
 }
 
@@ -255,7 +228,6 @@ void CSession::Report(const char* pszEvent, size_t nRequestsBefore)
 
 void CSession::Open(const Args& args)
 {
-    ExpectArgs(args, 1, 2, "open GAME [TURN]");
     std::string strGame = ToCp1251(args[0]);
     const SGame* pGame = m_data.FindGame(strGame);
     if (!pGame)
@@ -345,7 +317,6 @@ void CSession::Menu()
 
 void CSession::Command(const Args& args)
 {
-    ExpectArgs(args, 1, 1, "command CAPTION|NUMBER");
     std::string strCaption = ToCp1251(args[0]);
     auto it = m_menu.begin();
     for (; it != m_menu.end(); ++it)
@@ -396,7 +367,6 @@ void CSession::Options()
 
 void CSession::Tick(const Args& args, bool bTick)
 {
-    ExpectArgs(args, 1, 1, bTick ? "tick BOX" : "untick BOX");
     CDialog& page = OptionsPage();
     CWnd* pBox = CConfigWindow::FindControl(page, args[0]);
     if (!pBox || (pBox->GetStyle() & 0xF) != BS_AUTOCHECKBOX)
@@ -444,7 +414,6 @@ void CSession::About()
 
 void CSession::SetTrace(const Args& args)
 {
-    ExpectArgs(args, 1, 1, "trace on|off");
     if (args[0] != "on" && args[0] != "off")
         throw CCommandError("usage: trace on|off");
     m_dataManager.SetTrace(args[0] == "on");

@@ -32,6 +32,17 @@ public:
 
 private:
     typedef std::vector<std::string> Args;
+    // A command: its name, how it is written and what it does, the words it takes, and its work.
+    struct SCommand
+    {
+        const char* pszName;
+        const char* pszUsage;
+        const char* pszText;
+        size_t nMinArgs;
+        size_t nMaxArgs;
+        void (*pfnRun)(CSession& session, const Args& args);
+    };
+    static const std::vector<SCommand>& Commands();
     void Dispatch(const std::string& strCommand, const Args& args);
 
     void Help();

@@ -1,5 +1,6 @@
 #include "FailingAllocator.h"
 #include "PluginTest.h"
+#include "TestConfigWindow.h"
 
 #include <functional>
 #include <set>
@@ -77,7 +78,7 @@ protected:
             size_t nMade = m_nMade;
             EXPECT_EQ(AfxGetWaitCursorCount(), 0) << "N=" << nFailAt;
             ExpectSoundRegister(nFailAt);
-            CleanUp();
+            m_pConfig.reset();
             TearDown();
             if (nMade < nFailAt || HasFatalFailure()) {
                 EXPECT_GT(nFailAt, 10u) << "the module's allocations did not reach the failing allocator";
@@ -87,19 +88,7 @@ protected:
         }
     }
 
-    void CleanUp()
-    {
-        if (!m_pTree)
-            return;
-        for (HTREEITEM h = m_pTree->GetChildItem(m_hItem); h; h = m_pTree->GetNextSiblingItem(h))
-            delete reinterpret_cast<CWnd*>(m_pTree->GetItemData(h));
-        m_pTree.reset();
-        m_pFrame.reset();
-    }
-
-    std::unique_ptr<CWnd> m_pFrame;
-    std::unique_ptr<CTreeCtrl> m_pTree;
-    HTREEITEM m_hItem = nullptr;
+    std::unique_ptr<CTestConfigWindow> m_pConfig;
     size_t m_nFailAt = 0;
     size_t m_nMade = 0;
 };
@@ -161,15 +150,10 @@ TEST_F(AllocationFailureTest, CreateConfigAndOk)
     RunScenario(
         [this] {
             Initialize();
-            m_pFrame = std::make_unique<CWnd>();
-            m_pFrame->Create("Frame", "", 0, {0, 0, 100, 100}, nullptr, 0);
-            m_pTree = std::make_unique<CTreeCtrl>();
-            m_pTree->Create(WS_CHILD, {0, 0, 10, 10}, m_pFrame.get(), 1);
-            m_hItem = m_pTree->InsertItem("Plug-ins");
+            m_pConfig = std::make_unique<CTestConfigWindow>();
         },
         [this] {
-            CMapStringToString map = MakeMap({{"TreeCtrl", std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()))},
-                                              {"Item", std::to_string(reinterpret_cast<uintptr_t>(m_hItem))}});
+            CMapStringToString map = m_pConfig->CreateConfigMap();
             Armed([&] {
                 m_module->CreateConfig(map);
                 m_module->OnOK(map);

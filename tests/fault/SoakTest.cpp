@@ -1,4 +1,5 @@
 #include "PluginTest.h"
+#include "TestConfigWindow.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -59,13 +60,8 @@ TEST_F(PluginTest, SoakOfAMillionEventsKeepsMemoryFlat)
 #endif
     CMapStringToString init = MakeMap({{"DataManager", std::to_string(reinterpret_cast<uintptr_t>(&QuietDataManager))}});
     m_module->OnInitialize(init);
-    CWnd frame;
-    frame.Create("Frame", "", 0, {0, 0, 100, 100}, nullptr, 0);
-    CTreeCtrl tree;
-    tree.Create(WS_CHILD, {0, 0, 10, 10}, &frame, 1);
-    HTREEITEM hItem = tree.InsertItem("Plug-ins");
-    CMapStringToString config = MakeMap({{"TreeCtrl", std::to_string(reinterpret_cast<uintptr_t>(&tree))},
-                                         {"Item", std::to_string(reinterpret_cast<uintptr_t>(hItem))}});
+    CTestConfigWindow window;
+    CMapStringToString config = window.CreateConfigMap();
     const char* const commands[] = {"Enable", "Disable", "Add race(s)", "Remove race(s)", "Rescan"};
     CStringArray row;
     row.SetSize(9);
@@ -101,9 +97,9 @@ TEST_F(PluginTest, SoakOfAMillionEventsKeepsMemoryFlat)
             m_module->OnGamesListModified(map);
         } else {
             m_module->CreateConfig(config);
-            HTREEITEM hPage = tree.GetChildItem(hItem);
-            delete reinterpret_cast<CWnd*>(tree.GetItemData(hPage));
-            tree.DeleteItem(hPage);
+            HTREEITEM hPage = window.m_tree.GetChildItem(window.m_hPlugins);
+            delete reinterpret_cast<CWnd*>(window.m_tree.GetItemData(hPage));
+            window.m_tree.DeleteItem(hPage);
         }
         if (i == EVENTS / 10)
             nWarm = ResidentKilobytes();

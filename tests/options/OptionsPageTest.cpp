@@ -1,44 +1,36 @@
 #include "PluginTest.h"
+#include "TestConfigWindow.h"
 
 #include <memory>
 #include <string>
 
 namespace {
 
-// The host's side of the configuration window: a frame, its page tree and a folder item.
+// The host's side: a configuration window made afresh for each test.
 class OptionsPageTest : public PluginTest
 {
 protected:
     void SetUp() override
     {
         PluginTest::SetUp();
-        m_pFrame = std::make_unique<CWnd>();
-        ASSERT_TRUE(m_pFrame->Create("ConfigFrame", "Configuration", WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
-        m_pTree = std::make_unique<CTreeCtrl>();
-        ASSERT_TRUE(m_pTree->Create(WS_CHILD | WS_VISIBLE, {0, 0, 100, 300}, m_pFrame.get(), 1));
-        m_hPlugins = m_pTree->InsertItem("Plug-ins");
+        m_pConfig = std::make_unique<CTestConfigWindow>();
     }
     void TearDown() override
     {
-        for (HTREEITEM h = m_pTree->GetChildItem(m_hPlugins); h; h = m_pTree->GetNextSiblingItem(h))
-            delete reinterpret_cast<CWnd*>(m_pTree->GetItemData(h));
-        m_pTree.reset();
-        m_pFrame.reset();
+        m_pConfig.reset();
         PluginTest::TearDown();
     }
     void CreateConfig()
     {
-        CMapStringToString map = MakeMap(
-            {{"TreeCtrl", std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()))},
-             {"Item", std::to_string(reinterpret_cast<uintptr_t>(m_hPlugins))}});
+        CMapStringToString map = m_pConfig->CreateConfigMap();
         m_module->CreateConfig(map);
     }
     CDialog* Page(int nIndex)
     {
-        HTREEITEM h = m_pTree->GetChildItem(m_hPlugins);
+        HTREEITEM h = m_pConfig->m_tree.GetChildItem(m_pConfig->m_hPlugins);
         while (h && nIndex-- > 0)
-            h = m_pTree->GetNextSiblingItem(h);
-        return h ? reinterpret_cast<CDialog*>(m_pTree->GetItemData(h)) : nullptr;
+            h = m_pConfig->m_tree.GetNextSiblingItem(h);
+        return h ? reinterpret_cast<CDialog*>(m_pConfig->m_tree.GetItemData(h)) : nullptr;
     }
     std::string Boxes(CWnd* pPage)
     {
@@ -48,9 +40,7 @@ protected:
         return str;
     }
 
-    std::unique_ptr<CWnd> m_pFrame;
-    std::unique_ptr<CTreeCtrl> m_pTree;
-    HTREEITEM m_hPlugins = nullptr;
+    std::unique_ptr<CTestConfigWindow> m_pConfig;
 };
 
 } // namespace
@@ -59,21 +49,21 @@ TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
 {
     m_dm.SetSetting("Sightlines\\flags", "0110");
     Initialize();
-    m_pTree->InsertItem("Existing", m_hPlugins);
+    m_pConfig->m_tree.InsertItem("Existing", m_pConfig->m_hPlugins);
     CreateConfig();
-    HTREEITEM hItem = m_pTree->GetNextSiblingItem(m_pTree->GetChildItem(m_hPlugins));
+    HTREEITEM hItem = m_pConfig->m_tree.GetNextSiblingItem(m_pConfig->m_tree.GetChildItem(m_pConfig->m_hPlugins));
     ASSERT_NE(hItem, nullptr);
-    EXPECT_EQ(m_pTree->GetItemText(hItem), "Sightlines");
-    EXPECT_EQ(m_pTree->GetItemMask(hItem), static_cast<UINT>(TVIF_TEXT | TVIF_PARAM));
+    EXPECT_EQ(m_pConfig->m_tree.GetItemText(hItem), "Sightlines");
+    EXPECT_EQ(m_pConfig->m_tree.GetItemMask(hItem), static_cast<UINT>(TVIF_TEXT | TVIF_PARAM));
     int nImage = -1, nSelected = -1;
-    m_pTree->GetItemImage(hItem, nImage, nSelected);
+    m_pConfig->m_tree.GetItemImage(hItem, nImage, nSelected);
     EXPECT_EQ(nImage, 0);
     EXPECT_EQ(nSelected, 0);
-    EXPECT_EQ(m_pTree->GetItemState(hItem, 0xFFFFFFFF), 0u);
+    EXPECT_EQ(m_pConfig->m_tree.GetItemState(hItem, 0xFFFFFFFF), 0u);
 
-    CWnd* pPage = reinterpret_cast<CWnd*>(m_pTree->GetItemData(hItem));
+    CWnd* pPage = reinterpret_cast<CWnd*>(m_pConfig->m_tree.GetItemData(hItem));
     ASSERT_NE(pPage, nullptr);
-    EXPECT_EQ(pPage->GetParent(), m_pFrame.get());
+    EXPECT_EQ(pPage->GetParent(), &m_pConfig->m_frame);
     EXPECT_FALSE(pPage->IsWindowVisible());
     EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
     EXPECT_EQ(Boxes(pPage), "0110");
@@ -111,8 +101,8 @@ TEST_F(OptionsPageTest, PageCarriesTheTemplatesControls)
 TEST_F(OptionsPageTest, MissingOrZeroHandlesCreateNothing)
 {
     Initialize();
-    const std::string strTree = std::to_string(reinterpret_cast<uintptr_t>(m_pTree.get()));
-    const std::string strItem = std::to_string(reinterpret_cast<uintptr_t>(m_hPlugins));
+    const std::string strTree = std::to_string(reinterpret_cast<uintptr_t>(&m_pConfig->m_tree));
+    const std::string strItem = std::to_string(reinterpret_cast<uintptr_t>(m_pConfig->m_hPlugins));
     CMapStringToString maps[] = {
         MakeMap({{"TreeCtrl", strTree}}),
         MakeMap({{"Item", strItem}}),
@@ -122,8 +112,8 @@ TEST_F(OptionsPageTest, MissingOrZeroHandlesCreateNothing)
     };
     for (CMapStringToString& map : maps)
         m_module->CreateConfig(map);
-    EXPECT_EQ(m_pTree->GetChildItem(m_hPlugins), nullptr);
-    EXPECT_EQ(m_pFrame->GetWindow(GW_CHILD)->GetWindow(GW_HWNDNEXT), nullptr) << "no page window";
+    EXPECT_EQ(m_pConfig->m_tree.GetChildItem(m_pConfig->m_hPlugins), nullptr);
+    EXPECT_EQ(m_pConfig->m_frame.GetWindow(GW_CHILD)->GetWindow(GW_HWNDNEXT), nullptr) << "no page window";
 }
 
 TEST_F(OptionsPageTest, TwiceGivesTwoPagesAndTwoItems)
@@ -135,7 +125,7 @@ TEST_F(OptionsPageTest, TwiceGivesTwoPagesAndTwoItems)
     ASSERT_NE(Page(1), nullptr);
     EXPECT_NE(Page(0), Page(1));
     EXPECT_EQ(Page(2), nullptr);
-    EXPECT_EQ(m_pTree->GetCount(), 3u);
+    EXPECT_EQ(m_pConfig->m_tree.GetCount(), 3u);
 }
 
 TEST_F(OptionsPageTest, ConfirmingThePageSetsTheFlagsAndRefreshesEveryGame)
