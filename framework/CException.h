@@ -9,10 +9,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file operation failed after the file was opened, or a rename or removal failed.
+// A file operation failed: opening, or reading or writing after the file was opened, or a rename.
 class CFileException : public CException
 {
 public:
-    CFileException(const char* pszWhat, int nOsError) : CException(pszWhat), m_lOsError(nOsError) {}
-    int m_lOsError;
+    enum {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        accessDenied,
+        invalidFile,
+    };
+
+    CFileException() : CException("no error") {}
+    CFileException(const char* pszWhat, int nOsError, int nCause = genericException)
+        : CException(pszWhat), m_cause(nCause), m_lOsError(nOsError)
+    {
+    }
+
+    // The cause the C library's error number stands for.
+    static int OsErrorToCause(int nErrno);
+
+    int m_cause = none;
+    int m_lOsError = 0;
 };

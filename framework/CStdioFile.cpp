@@ -13,17 +13,27 @@ CStdioFile::~CStdioFile()
     Abort();
 }
 
-BOOL CStdioFile::Open(const char* pszFileName, UINT nOpenFlags)
+BOOL CStdioFile::Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError)
 {
     Abort();
-    if (!pszFileName || !*pszFileName)
-        return FALSE;
-    // Binary mode: the line ends are ours to translate.
-    if (FxFileFault(FX_FILE_OPEN))
-        return FALSE;
-    const char* pszMode = (nOpenFlags & modeCreate) ? "wb" : (nOpenFlags & modeWrite) ? "r+b" : "rb";
-    m_pStream = std::fopen(pszFileName, pszMode);
-    return m_pStream != nullptr;
+    int nCause = CFileException::none;
+    if (!pszFileName || !*pszFileName) {
+        nCause = CFileException::badPath;
+    } else if (FxFileFault(FX_FILE_OPEN)) {
+        nCause = CFileException::genericException;
+    } else if (nOpenFlags & (modeCreate | modeWrite)) {
+        // Binary mode: the line ends are ours to translate.
+        m_pStream = std::fopen(pszFileName, (nOpenFlags & modeCreate) ? "wb" : "r+b");
+        if (!m_pStream)
+            nCause = CFileException::OsErrorToCause(errno);
+    } else {
+        m_pStream = FxOpenRegularFile(pszFileName, nCause);
+    }
+    if (m_pStream)
+        return TRUE;
+    if (pError)
+        *pError = CFileException("open failed", errno, nCause);
+    return FALSE;
 }
 
 BOOL CStdioFile::ReadString(CString& rString)

@@ -2,6 +2,7 @@
 // read the same whether they end in CR LF or in LF alone. Errors after opening throw CFileException.
 #pragma once
 
+#include "CException.h"
 #include "CString.h"
 
 #include <cstdio>
@@ -22,8 +23,9 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
     virtual ~CStdioFile();
 
-    // modeRead opens an existing file; modeCreate | modeWrite creates or truncates one.
-    BOOL Open(const char* pszFileName, UINT nOpenFlags);
+    // modeRead opens an existing regular file; modeCreate | modeWrite creates or truncates one.
+    // On failure pError, when given, says why.
+    BOOL Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // FALSE at the end of the file; the line end is not part of rString.
     BOOL ReadString(CString& rString);
     // Each LF in the text is written as CR LF.
@@ -34,11 +36,13 @@ public:
     // Closes without raising, whatever state the file is in.
     void Abort();
 
+protected:
+    FILE* m_pStream = nullptr;
+
 private:
     void Fail(const char* pszWhat);
     void WriteBuffer();
 
-    FILE* m_pStream = nullptr;
     char m_buffer[16384];
     size_t m_nPos = 0;
     size_t m_nEnd = 0;

@@ -10,6 +10,12 @@ enum FX_FILE_STEP {
     FX_FILE_CLOSE,
     FX_FILE_RENAME,
     FX_FILE_CREATE_DIRECTORY,
+    // Keeping the replaced file under the backup name.
+    FX_FILE_LINK,
+    // Making a rename or a new folder durable in its folder.
+    FX_FILE_SYNC_FOLDER,
+    // Removing a temporary file that a crashed save left.
+    FX_FILE_REMOVE,
 };
 
 // Returns nonzero to fail the step.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "AfxTypes.h"
+#include "CString.h"
+#include "CStringArray.h"
 
 #include <cstdio>
 
@@ -26,3 +28,45 @@ BOOL FxRemoveFile(const char* pszPath);
 
 // Makes what was written to the stream durable on disk.
 BOOL FxCommitFile(FILE* pStream);
+
+// Opens an existing regular file for binary reading. A FIFO, a device or a folder is refused
+// without being read or waited on. NULL on failure, with a CFileException cause in nCause.
+FILE* FxOpenRegularFile(const char* pszPath, int& nCause);
+
+// The file a path leads to once its symbolic links are followed (the path itself when it names no
+// link, or a link that leads nowhere yet).
+CString FxResolveLinks(const char* pszPath);
+
+// What a file to be replaced is, and what its replacement takes over from it.
+struct FX_FILE_INFO
+{
+    BOOL bExists = FALSE;
+    UINT nMode = 0;
+    long nOwner = -1;
+    long nGroup = -1;
+};
+
+// Whether the file may be replaced: it does not exist, or it is a regular file that opens for
+// writing. FALSE, with a CFileException cause in nCause, when it may not be.
+BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause);
+
+// Creates a new file for binary writing; never opens an existing file and never follows a link.
+// It takes the permissions in info when the file it will replace exists, the default otherwise.
+// NULL on failure, with errno EEXIST when the name is taken.
+FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info);
+
+// Puts pszReplacement in the place of pszReplaced in one step. When pszBackup is given and the
+// replaced file exists, that file stays under pszBackup, as far as the file system allows;
+// pszSpare is an unused name in the same folder that may serve on the way. Throws CFileException
+// when the replacement did not happen; both files are then as they were.
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare);
+
+// Makes the names in a folder durable: a rename in it, a file or folder made in it.
+BOOL FxSyncFolder(const char* pszFolder);
+
+// The names in a folder that begin with pszPrefix.
+void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& names);
+
+DWORD FxGetProcessId();
+// Whether a process of that id is running, whoever runs it.
+BOOL FxProcessExists(DWORD nProcessId);

@@ -4,11 +4,44 @@
 #include "FileFaults.h"
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Closes a descriptor without disturbing the errno of what went wrong before.
+void CloseQuietly(int fd)
+{
+    int nErrno = errno;
+    ::close(fd);
+    errno = nErrno;
+}
+
+} // namespace
+
+int CFileException::OsErrorToCause(int nErrno)
+{
+    switch (nErrno) {
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return accessDenied;
+    default:
+        return genericException;
+    }
+}
 
 DWORD FxGetCurrentDirectory(DWORD nBufferLength, char* pBuffer)
 {
@@ -35,7 +68,7 @@ BOOL FxCreateDirectory(const char* pszPath)
 void FxRenameFile(const char* pszOld, const char* pszNew)
 {
     if (FxFileFault(FX_FILE_RENAME) || std::rename(pszOld, pszNew) != 0)
-        throw CFileException("rename failed", errno);
+        throw CFileException("rename failed", errno, CFileException::OsErrorToCause(errno));
 }
 
 BOOL FxRemoveFile(const char* pszPath)
@@ -46,4 +79,162 @@ BOOL FxRemoveFile(const char* pszPath)
 BOOL FxCommitFile(FILE* pStream)
 {
     return ::fsync(fileno(pStream)) == 0;
+}
+
+FILE* FxOpenRegularFile(const char* pszPath, int& nCause)
+{
+    // Not blocking: opening a FIFO for reading would wait for a writer.
+    int fd = ::open(pszPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        nCause = CFileException::OsErrorToCause(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        CloseQuietly(fd);
+        nCause = CFileException::invalidFile;
+        return nullptr;
+    }
+    int nFlags = ::fcntl(fd, F_GETFL);
+    FILE* pStream = nFlags == -1 || ::fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK) == -1 ? nullptr : ::fdopen(fd, "rb");
+    if (!pStream) {
+        CloseQuietly(fd);
+        nCause = CFileException::genericException;
+    }
+    return pStream;
+}
+
+CString FxResolveLinks(const char* pszPath)
+{
+    std::string strPath = pszPath;
+    // As many links as the system itself follows before it gives up.
+    for (int nLinks = 0; nLinks < 40; ++nLinks) {
+        struct stat st;
+        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::string strTarget(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        ssize_t nLength = ::readlink(strPath.c_str(), &strTarget[0], strTarget.size());
+        if (nLength <= 0 || static_cast<size_t>(nLength) >= strTarget.size())
+            break;
+        strTarget.resize(static_cast<size_t>(nLength));
+        size_t nSlash = strPath.rfind('/');
+        if (strTarget[0] != '/' && nSlash != std::string::npos)
+            strTarget = strPath.substr(0, nSlash + 1) + strTarget;
+        strPath = strTarget;
+    }
+    return CString(strPath);
+}
+
+BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
+{
+    info = FX_FILE_INFO();
+    struct stat st;
+    if (::stat(pszPath, &st) != 0) {
+        if (errno == ENOENT)
+            return TRUE;
+        nCause = CFileException::OsErrorToCause(errno);
+        return FALSE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        nCause = CFileException::invalidFile;
+        return FALSE;
+    }
+    // As a direct write would be: refused for a read-only file, whatever the folder allows.
+    int fd = ::open(pszPath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        nCause = CFileException::OsErrorToCause(errno);
+        return FALSE;
+    }
+    ::close(fd);
+    info.bExists = TRUE;
+    info.nMode = st.st_mode & 07777;
+    info.nOwner = static_cast<long>(st.st_uid);
+    info.nGroup = static_cast<long>(st.st_gid);
+    return TRUE;
+}
+
+FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info)
+{
+    int fd = ::open(pszPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    info.bExists ? 0600 : 0666);
+    if (fd < 0)
+        return nullptr;
+    if (info.bExists) {
+        // Another owner's file keeps its owner where the system lets us; its mode in any case.
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && (static_cast<long>(st.st_uid) != info.nOwner ||
+                                      static_cast<long>(st.st_gid) != info.nGroup)) {
+            if (::fchown(fd, static_cast<uid_t>(info.nOwner), static_cast<gid_t>(info.nGroup)) != 0)
+                (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(info.nGroup));
+        }
+        if (::fchmod(fd, static_cast<mode_t>(info.nMode)) != 0) {
+            CloseQuietly(fd);
+            ::unlink(pszPath);
+            return nullptr;
+        }
+    }
+    FILE* pStream = ::fdopen(fd, "wb");
+    if (!pStream) {
+        CloseQuietly(fd);
+        ::unlink(pszPath);
+    }
+    return pStream;
+}
+
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare)
+{
+    // The old file gets a second name first; the backup takes it only once the new file is in place.
+    bool bSpare = pszBackup && pszSpare && !FxFileFault(FX_FILE_LINK) && ::link(pszReplaced, pszSpare) == 0;
+    if (FxFileFault(FX_FILE_RENAME) || ::rename(pszReplacement, pszReplaced) != 0) {
+        int nErrno = errno;
+        if (bSpare)
+            ::unlink(pszSpare);
+        throw CFileException("rename failed", nErrno, CFileException::OsErrorToCause(nErrno));
+    }
+    if (bSpare && ::rename(pszSpare, pszBackup) != 0)
+        ::unlink(pszSpare);
+}
+
+BOOL FxSyncFolder(const char* pszFolder)
+{
+    if (FxFileFault(FX_FILE_SYNC_FOLDER))
+        return FALSE;
+    int fd = ::open(pszFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+    bool bSynced = ::fsync(fd) == 0;
+    CloseQuietly(fd);
+    return bSynced;
+}
+
+void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& names)
+{
+    DIR* pDir = ::opendir(pszFolder);
+    if (!pDir)
+        return;
+    size_t nPrefix = std::strlen(pszPrefix);
+    try {
+        while (const dirent* pEntry = ::readdir(pDir)) {
+            if (std::strncmp(pEntry->d_name, pszPrefix, nPrefix) == 0)
+                names.Add(pEntry->d_name);
+        }
+    } catch (...) {
+        ::closedir(pDir);
+        throw;
+    }
+    ::closedir(pDir);
+}
+
+DWORD FxGetProcessId()
+{
+    return static_cast<DWORD>(::getpid());
+}
+
+BOOL FxProcessExists(DWORD nProcessId)
+{
+    // Beyond the range of process ids, kill() would signal a whole group.
+    if (nProcessId == 0 || nProcessId > static_cast<DWORD>(INT_MAX))
+        return FALSE;
+    // A process of another user cannot be signalled, but it exists.
+    return ::kill(static_cast<pid_t>(nProcessId), 0) == 0 || errno == EPERM;
 }

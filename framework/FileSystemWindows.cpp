@@ -4,8 +4,49 @@
 #include "FileFaults.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
+
+int CFileException::OsErrorToCause(int nErrno)
+{
+    switch (nErrno) {
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return badPath;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return accessDenied;
+    default:
+        return genericException;
+    }
+}
+
+namespace {
+
+int CauseOfLastError()
+{
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+        return CFileException::fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return CFileException::badPath;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return CFileException::accessDenied;
+    default:
+        return CFileException::genericException;
+    }
+}
+
+} // namespace
 
 DWORD FxGetCurrentDirectory(DWORD nBufferLength, char* pBuffer)
 {
@@ -21,7 +62,7 @@ void FxRenameFile(const char* pszOld, const char* pszNew)
 {
     if (FxFileFault(FX_FILE_RENAME) ||
         !::MoveFileExA(pszOld, pszNew, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw CFileException("rename failed", static_cast<int>(::GetLastError()));
+        throw CFileException("rename failed", static_cast<int>(::GetLastError()), CauseOfLastError());
 }
 
 BOOL FxRemoveFile(const char* pszPath)
@@ -32,4 +73,137 @@ BOOL FxRemoveFile(const char* pszPath)
 BOOL FxCommitFile(FILE* pStream)
 {
     return ::_commit(::_fileno(pStream)) == 0;
+}
+
+FILE* FxOpenRegularFile(const char* pszPath, int& nCause)
+{
+    FILE* pStream = std::fopen(pszPath, "rb");
+    if (!pStream) {
+        nCause = CFileException::OsErrorToCause(errno);
+        return nullptr;
+    }
+    struct _stat64 st;
+    if (::_fstat64(::_fileno(pStream), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(pStream);
+        nCause = CFileException::invalidFile;
+        return nullptr;
+    }
+    return pStream;
+}
+
+CString FxResolveLinks(const char* pszPath)
+{
+    return CString(pszPath);
+}
+
+BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
+{
+    info = FX_FILE_INFO();
+    DWORD nAttributes = ::GetFileAttributesA(pszPath);
+    if (nAttributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD nError = ::GetLastError();
+        if (nError == ERROR_FILE_NOT_FOUND)
+            return TRUE;
+        nCause = CauseOfLastError();
+        return FALSE;
+    }
+    if (nAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        nCause = CFileException::invalidFile;
+        return FALSE;
+    }
+    HANDLE hFile = ::CreateFileA(pszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        nCause = CauseOfLastError();
+        return FALSE;
+    }
+    BOOL bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK;
+    ::CloseHandle(hFile);
+    if (!bDisk) {
+        nCause = CFileException::invalidFile;
+        return FALSE;
+    }
+    info.bExists = TRUE;
+    return TRUE;
+}
+
+FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO&)
+{
+    // The replaced file's attributes and security go over to the new file when it takes its place.
+    int fd = ::_open(pszPath, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    FILE* pStream = ::_fdopen(fd, "wb");
+    if (!pStream) {
+        int nErrno = errno;
+        ::_close(fd);
+        ::DeleteFileA(pszPath);
+        errno = nErrno;
+    }
+    return pStream;
+}
+
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char*)
+{
+    if (FxFileFault(FX_FILE_RENAME))
+        throw CFileException("rename failed", ERROR_ACCESS_DENIED, CFileException::accessDenied);
+    if (::GetFileAttributesA(pszReplaced) == INVALID_FILE_ATTRIBUTES) {
+        FxRenameFile(pszReplacement, pszReplaced);
+        return;
+    }
+    // The platform's own replace keeps the old file as the backup in the same call.
+    const char* pszKeep = pszBackup && !FxFileFault(FX_FILE_LINK) ? pszBackup : nullptr;
+    if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+        return;
+    DWORD nError = ::GetLastError();
+    if (nError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && pszKeep) {
+        // The old file went to the backup name, the new one did not follow: move it, or the old one back.
+        if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
+            return;
+        ::MoveFileExA(pszKeep, pszReplaced, MOVEFILE_WRITE_THROUGH);
+        throw CFileException("replace failed", static_cast<int>(nError), CFileException::genericException);
+    }
+    // A backup name that cannot be taken does not stop the save.
+    if (pszKeep && ::ReplaceFileA(pszReplaced, pszReplacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+        return;
+    throw CFileException("replace failed", static_cast<int>(nError), CauseOfLastError());
+}
+
+BOOL FxSyncFolder(const char*)
+{
+    // The file system commits a rename done with write-through.
+    return !FxFileFault(FX_FILE_SYNC_FOLDER);
+}
+
+void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& names)
+{
+    CString strPattern = CString(pszFolder) + "\\" + pszPrefix + "*";
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = ::FindFirstFileA(strPattern, &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    try {
+        do {
+            names.Add(data.cFileName);
+        } while (::FindNextFileA(hFind, &data));
+    } catch (...) {
+        ::FindClose(hFind);
+        throw;
+    }
+    ::FindClose(hFind);
+}
+
+DWORD FxGetProcessId()
+{
+    return ::GetCurrentProcessId();
+}
+
+BOOL FxProcessExists(DWORD nProcessId)
+{
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
+    if (!hProcess)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    BOOL bRunning = ::WaitForSingleObject(hProcess, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(hProcess);
+    return bRunning;
 }

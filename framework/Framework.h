@@ -6,6 +6,7 @@
 #include "CDialog.h"
 #include "CException.h"
 #include "CMapStringToString.h"
+#include "CReplaceFile.h"
 #include "CStdioFile.h"
 #include "CString.h"
 #include "CStringArray.h"

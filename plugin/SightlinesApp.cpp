@@ -26,20 +26,36 @@ CString CurrentDirectory()
 
 } // namespace
 
+namespace {
+
+// Start-up and shut-down steps do not take each other down: whatever one raises, the next still runs.
+template <typename Fn>
+void RunStep(Fn fn)
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 void CSightlinesApp::OnInitialize(CMapStringToString& map)
 {
-    CPlugInApp::OnInitialize(map);
-    // Without a current directory there is no place for the race file: it is neither read nor written.
-    CString strDirectory = CurrentDirectory();
-    m_strIniPath = strDirectory.IsEmpty() ? CString() : strDirectory + RACE_FILE;
-    m_games.Load(m_strIniPath);
-    ReadOptionFlags(*this);
+    RunStep([&] { CPlugInApp::OnInitialize(map); });
+    RunStep([&] {
+        // Without a current directory there is no place for the race file: it is neither read nor written.
+        CString strDirectory = CurrentDirectory();
+        m_strIniPath = strDirectory.IsEmpty() ? CString() : strDirectory + RACE_FILE;
+        m_games.Load(m_strIniPath);
+    });
+    RunStep([&] { ReadOptionFlags(*this); });
     DeclareMenu(map);
 }
 
 void CSightlinesApp::OnClose()
 {
-    m_games.Save(m_strIniPath);
+    RunStep([&] { m_games.Save(m_strIniPath); });
     WriteOptionFlags(*this);
 }
 

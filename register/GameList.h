@@ -26,9 +26,11 @@ public:
     void SetEnabled(const CString& strGame, int bEnabled);
     void ClearRaces(const CString& strGame);
 
-    // Adds the games of the race file to the register; FALSE when it cannot be opened.
+    // Adds the games of the race file to the register; FALSE when it cannot be opened. A file that
+    // exists but could not be read to its end is not replaced by a later Save.
     BOOL Load(const CString& strPath);
-    // Replaces the race file as a whole; FALSE, with the old file kept, when that fails.
+    // Replaces the race file as a whole, keeping the file it replaces as a backup; FALSE, with the old
+    // file kept, when that fails or the file may not be replaced.
     BOOL Save(const CString& strPath) const;
 
     CGameEntry* m_pHead = nullptr;
@@ -37,6 +39,9 @@ private:
     CGameEntry* Find(const CString& strGame) const;
 
     CGameEntry* m_pTail = nullptr;
+    // Set while a race file holds more than was read from it; an empty path stands for any file.
+    BOOL m_bUnread = FALSE;
+    CString m_strUnreadPath;
     // The entry found last: the table filter and the race file ask about one game many times running.
     mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.

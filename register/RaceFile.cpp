@@ -1,6 +1,7 @@
 // The race file: per game a header line, "+" or "-" and the name, a line per race, an empty line.
 #include "GameList.h"
 
+#include "framework/CReplaceFile.h"
 #include "framework/CStdioFile.h"
 #include "framework/FileSystem.h"
 
@@ -32,13 +33,38 @@ CString FolderOf(const CString& strPath)
     return pLast && pLast != psz ? strPath.Left(static_cast<int>(pLast - psz)) : CString();
 }
 
+// Makes the folder the file goes in, when only that one level is missing.
+BOOL CreateFolderOf(const CString& strPath)
+{
+    CString strFolder = FolderOf(strPath);
+    if (strFolder.IsEmpty() || !FxCreateDirectory(strFolder))
+        return FALSE;
+    CString strParent = FolderOf(strFolder);
+    FxSyncFolder(strParent.IsEmpty() ? CString(strFolder.GetAt(0) == FX_PATH_SEPARATOR[0] ? FX_PATH_SEPARATOR : ".")
+                                     : strParent);
+    return TRUE;
+}
+
 } // namespace
 
 BOOL CGameList::Load(const CString& strPath)
 {
+    // Until the whole file has been read, no save may replace it.
+    m_strUnreadPath.Empty();
+    m_bUnread = TRUE;
+    try {
+        m_strUnreadPath = strPath;
+    } catch (...) {
+        // With no path known, no save replaces any file.
+    }
     CStdioFile file;
-    if (!file.Open(strPath, CStdioFile::modeRead | CStdioFile::typeText))
+    CFileException error;
+    if (!file.Open(strPath, CStdioFile::modeRead | CStdioFile::typeText, &error)) {
+        // Nothing there to lose: the first save makes the file.
+        if (error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath)
+            m_bUnread = FALSE;
         return FALSE;
+    }
     CString strGame;
     int bFlag = 0;
     try {
@@ -59,24 +85,26 @@ BOOL CGameList::Load(const CString& strPath)
             }
         }
     } catch (...) {
-        // What was read up to the error stays.
+        // What was read up to the error stays for the session; the file stays as it is.
+        if (!strGame.IsEmpty())
+            SetEnabled(strGame, bFlag);
+        return TRUE;
     }
     if (!strGame.IsEmpty())
         SetEnabled(strGame, bFlag);
+    m_bUnread = FALSE;
     return TRUE;
 }
 
 BOOL CGameList::Save(const CString& strPath) const
 {
-    if (strPath.IsEmpty())
+    if (strPath.IsEmpty() || (m_bUnread && (m_strUnreadPath.IsEmpty() || m_strUnreadPath == strPath)))
         return FALSE;
-    // Written beside the file and renamed over it, so that a failed save leaves the old file whole.
-    CString strTemp = strPath + ".tmp";
-    CStdioFile file;
-    if (!file.Open(strTemp, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText)) {
-        CString strFolder = FolderOf(strPath);
-        if (strFolder.IsEmpty() || !FxCreateDirectory(strFolder) ||
-            !file.Open(strTemp, CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText))
+    CReplaceFile file;
+    CFileException error;
+    if (!file.Open(strPath, &error)) {
+        bool bNoFolder = error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
+        if (!bNoFolder || !CreateFolderOf(strPath) || !file.Open(strPath))
             return FALSE;
     }
     try {
@@ -95,13 +123,11 @@ BOOL CGameList::Save(const CString& strPath) const
             }
             file.WriteString("\n");
         }
-        file.Flush();
-        file.Close();
-        FxRenameFile(strTemp, strPath);
+        // The file it replaces stays as the backup: a file this format could not read back as it was
+        // can still be had by hand.
+        return file.Commit(".bak");
     } catch (...) {
         file.Abort();
-        FxRemoveFile(strTemp);
         return FALSE;
     }
-    return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "SortedStringArray.h"
 
+#include <climits>
+
 int CSortedStringArray::Locate(const CString& key) const
 {
     int n = GetSize();
@@ -70,7 +72,7 @@ CString CSortedStringArray::First()
 
 CString CSortedStringArray::Next()
 {
-    if (m_nCursor < GetSize())
+    if (m_nCursor < INT_MAX)
         ++m_nCursor;
     return m_nCursor < GetSize() ? GetAt(m_nCursor) : CString();
 }

@@ -37,6 +37,19 @@ class RaceFileTest : public ::testing::Test
 {
 protected:
     void TearDown() override { FxSetFileFaultHook(nullptr); }
+
+    // Files in the folder that are not race files, their backups or other files of the test.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
+            std::string strName = entry.path().filename().string();
+            if (strName.find('~') != std::string::npos)
+                names.push_back(strName);
+        }
+        return names;
+    }
+
     CTempFolder m_folder;
 };
 
@@ -83,18 +96,6 @@ TEST_F(RaceFileTest, LoadAddsToTheRegisterAndFailsOnlyWhenUnopened)
     WriteFile("race.ini", "+H\r\n\r\n+G\r\nNew\r\n");
     EXPECT_TRUE(games.Load("race.ini"));
     EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:New|Old", "+H:Old"}));
-}
-
-TEST_F(RaceFileTest, LoadKeepsWhatItReadBeforeAnError)
-{
-    std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
-    WriteFile("race.ini", strFile);
-    static int s_nReads;
-    s_nReads = 0;
-    FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_READ && ++s_nReads == 2 ? 1 : 0; });
-    CGameList games;
-    EXPECT_TRUE(games.Load("race.ini"));
-    EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:First"}));
 }
 
 TEST_F(RaceFileTest, SaveWritesTheBlocksInChainOrder)
@@ -145,40 +146,84 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
     EXPECT_FALSE(games.Save(""));
 }
 
-TEST_F(RaceFileTest, StaleTemporaryFileDoesNotStopASave)
+TEST_F(RaceFileTest, LoadCutShortKeepsWhatItReadAndTheFile)
 {
-    WriteFile("race.ini.tmp", "garbage left by a crash");
+    std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
+    WriteFile("race.ini", strFile);
+    static int s_nReads;
+    s_nReads = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_READ && ++s_nReads == 2 ? 1 : 0; });
     CGameList games;
-    games.AddRace("G", "R");
+    EXPECT_TRUE(games.Load("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:First"}));
+    games.AddRace("New", "R");
+    EXPECT_FALSE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), strFile);
+    // Another file may still take the register.
+    EXPECT_TRUE(games.Save("other.ini"));
+}
+
+TEST_F(RaceFileTest, EachSaveKeepsTheFileItReplaces)
+{
+    CGameList games;
+    games.AddRace("G", "One");
     ASSERT_TRUE(games.Save("race.ini"));
-    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nR\r\n\r\n");
-    EXPECT_FALSE(FileExists("race.ini.tmp"));
+    EXPECT_FALSE(FileExists("race.ini.bak"));
+    games.AddRace("G", "Two");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini.bak"), "-G\r\nOne\r\n\r\n");
+    games.AddRace("G", "Three");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini.bak"), "-G\r\nOne\r\nTwo\r\n\r\n");
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nThree\r\nTwo\r\n\r\n");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
 {
     const std::string strOld = "+Old\r\nRace\r\n\r\n";
+    const std::string strOlder = "+Older\r\nRace\r\n\r\n";
     CGameList games;
     for (int i = 0; i < 2000; ++i)
         games.AddRace(("Game " + std::to_string(i)).c_str(), "A race with a longish name");
+    ASSERT_TRUE(games.Save("new.ini"));
+    const std::string strNew = ReadFile("new.ini");
+    struct Case
+    {
+        FX_FILE_STEP nStep;
+        bool bResult;
+        bool bReplaced;
+        bool bBackup;
+    };
+    // A backup that cannot be made stops no save; a rename not made durable is not reported as saved.
+    const Case cases[] = {
+        {FX_FILE_OPEN, false, false, false},  {FX_FILE_WRITE, false, false, false},
+        {FX_FILE_FLUSH, false, false, false}, {FX_FILE_CLOSE, false, false, false},
+        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, false},
+        {FX_FILE_SYNC_FOLDER, false, true, true},
+    };
     static FX_FILE_STEP s_nFailing;
-    for (FX_FILE_STEP nStep : {FX_FILE_OPEN, FX_FILE_WRITE, FX_FILE_FLUSH, FX_FILE_CLOSE, FX_FILE_RENAME}) {
+    for (const Case& c : cases) {
         WriteFile("race.ini", strOld);
-        s_nFailing = nStep;
+        WriteFile("race.ini.bak", strOlder);
+        s_nFailing = c.nStep;
         FxSetFileFaultHook([](FX_FILE_STEP n) { return n == s_nFailing ? 1 : 0; });
-        EXPECT_FALSE(games.Save("race.ini")) << nStep;
+        EXPECT_EQ(games.Save("race.ini") != FALSE, c.bResult) << c.nStep;
         FxSetFileFaultHook(nullptr);
-        EXPECT_EQ(ReadFile("race.ini"), strOld) << nStep;
-        EXPECT_FALSE(FileExists("race.ini.tmp")) << nStep;
+        EXPECT_EQ(ReadFile("race.ini"), c.bReplaced ? strNew : strOld) << c.nStep;
+        EXPECT_EQ(ReadFile("race.ini.bak"), c.bBackup ? strOld : strOlder) << c.nStep;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.nStep;
     }
     // A write that fails part way through the file.
+    WriteFile("race.ini", strOld);
     static int s_nWrites;
     s_nWrites = 0;
     FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 9000 ? 1 : 0; });
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strOld);
-    EXPECT_FALSE(FileExists("race.ini.tmp"));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)

@@ -83,6 +83,11 @@ TEST(CSortedStringArrayTest, CursorWalkEndsWithEmptyStrings)
     EXPECT_EQ(set.Next(), "z");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(set.Next(), "");
+    // The cursor moves on with every call, past the end too: later elements are not reached.
+    set.Insert("zz1");
+    set.Insert("zz2");
+    set.Insert("zz3");
+    EXPECT_EQ(set.Next(), "");
     EXPECT_EQ(set.First(), "x");
     set.Clear();
     EXPECT_EQ(set.GetSize(), 0);

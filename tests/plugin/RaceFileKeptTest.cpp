@@ -1,0 +1,175 @@
+// The race file through the loaded module, at start-up and shut-down, when the file system or the
+// host does not play along: what the player had is never replaced by less.
+#include "PluginTest.h"
+#include "framework/FileFaults.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#ifndef _WIN32
+#include "OrdinaryUser.h"
+
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Large enough to take many reads: 1,500 games of three races.
+std::string ManyGames()
+{
+    std::string str;
+    for (int g = 0; g < 1500; ++g)
+        str += (g % 2 ? "+Game " : "-Game ") + std::to_string(g) + "\r\nAlpha\r\nBeta\r\nGamma " +
+               std::to_string(g) + "\r\n\r\n";
+    return str;
+}
+
+class RaceFileKeptTest : public PluginTest
+{
+protected:
+    void TearDown() override
+    {
+        FxSetFileFaultHook(nullptr);
+        m_dm.m_onRequest = nullptr;
+        PluginTest::TearDown();
+    }
+
+    // A session that changes the register: start-up, a race added by hand to a new game, shut-down.
+    // What went wrong in it, empty when nothing did.
+    std::string Session()
+    {
+        m_dm.Answer("Selection(51467,Name)", {{"Count", "1"}, {"1", "Newcomer"}});
+        CMapStringToString map = Initialize();
+        if (!map.PLookup("MenuItem:51467"))
+            return "no menu published";
+        Command("New game", "1", "Add race(s)");
+        if (Filter("New game", "Newcomer") != 1)
+            return "the session lost its own change";
+        m_module->OnClose();
+        if (m_dm.Calls().empty() || m_dm.Calls().back() != "WriteRegistry(Sightlines\\flags=1111)")
+            return "flags not written at close";
+        return std::string();
+    }
+
+    const std::string m_strOld = "+Andromeda\r\nKrell\r\n\r\n";
+};
+
+} // namespace
+
+#ifndef _WIN32
+TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<void(const std::string&)> make;
+        std::function<std::string(const std::string&)> check;
+    };
+    const std::string strOld = m_strOld;
+    auto same = [strOld](const std::string& strPath) {
+        return ReadFile(strPath) == strOld ? std::string() : "content changed";
+    };
+    const Case cases[] = {
+        {"unreadable file",
+         [&](const std::string& strPath) {
+             WriteFile(strPath, strOld);
+             fs::permissions(strPath, fs::perms::none);
+         },
+         [&](const std::string& strPath) {
+             fs::permissions(strPath, fs::perms::owner_read);
+             return same(strPath);
+         }},
+        {"read-only file",
+         [&](const std::string& strPath) {
+             WriteFile(strPath, strOld);
+             fs::permissions(strPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         [&](const std::string& strPath) {
+             if (fs::status(strPath).permissions() !=
+                 (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read))
+                 return std::string("mode changed");
+             return same(strPath);
+         }},
+        {"FIFO", [](const std::string& strPath) { ::mkfifo(strPath.c_str(), 0644); },
+         [](const std::string& strPath) {
+             return fs::is_fifo(fs::symlink_status(strPath)) ? std::string() : "FIFO replaced";
+         }},
+        {"link to /dev/zero", [](const std::string& strPath) { fs::create_symlink("/dev/zero", strPath); },
+         [](const std::string& strPath) {
+             return fs::is_symlink(fs::symlink_status(strPath)) ? std::string() : "link replaced";
+         }},
+        {"folder", [](const std::string& strPath) { fs::create_directory(strPath); },
+         [](const std::string& strPath) { return fs::is_directory(strPath) ? std::string() : "folder replaced"; }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fs::create_directories(fs::path(m_folder.RaceFile()).parent_path());
+        c.make(m_folder.RaceFile());
+        std::string strError = RunAsOrdinaryUser(m_folder.Path(), [&] { return Session(); }, 20);
+        EXPECT_EQ(strError, "") << c.pszName;
+        EXPECT_EQ(c.check(m_folder.RaceFile()), "") << c.pszName;
+        EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak")) << c.pszName;
+        fs::remove_all(fs::path(m_folder.RaceFile()).parent_path());
+    }
+}
+#endif
+
+TEST_F(RaceFileKeptTest, LoadCutShortKeepsTheFileAndTheSession)
+{
+    const std::string strFile = ManyGames();
+    WriteFile(m_folder.RaceFile(), strFile);
+    static int s_nFailAt, s_nReads;
+    int nReads = 0;
+    for (s_nFailAt = 1;; ++s_nFailAt) {
+        SetUp();
+        WriteFile(m_folder.RaceFile(), strFile);
+        s_nReads = 0;
+        FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_READ && ++s_nReads == s_nFailAt ? 1 : 0; });
+        EXPECT_EQ(Session(), "") << "read " << s_nFailAt;
+        FxSetFileFaultHook(nullptr);
+        if (s_nReads < s_nFailAt)
+            break;
+        nReads = s_nReads;
+        EXPECT_EQ(ReadFile(m_folder.RaceFile()), strFile) << "read " << s_nFailAt;
+        EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak")) << "read " << s_nFailAt;
+        // What was read before the error counts in the session.
+        if (s_nFailAt > 1) {
+            EXPECT_EQ(Filter("Game 1", "Alpha"), 1);
+        }
+    }
+    EXPECT_GT(nReads, 3);
+    // Read whole, the file is replaced and the old one kept as the backup.
+    EXPECT_NE(ReadFile(m_folder.RaceFile()), strFile);
+    EXPECT_EQ(ReadFile(m_folder.RaceFile() + ".bak"), strFile);
+}
+
+TEST_F(RaceFileKeptTest, MissingFileIsMadeByTheFirstSave)
+{
+    EXPECT_EQ(Session(), "");
+    EXPECT_EQ(ReadFile(m_folder.RaceFile()), "-New game\r\nNewcomer\r\n\r\n");
+    EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak"));
+}
+
+TEST_F(RaceFileKeptTest, ThrowingHostDoesNotStopStartUpOrShutDown)
+{
+    WriteFile(m_folder.RaceFile(), m_strOld);
+    m_dm.m_onRequest = [](CMapStringToString& map) {
+        CString strFunction;
+        if (map.Lookup("Function", strFunction) && strFunction == "ReadRegistry")
+            throw std::runtime_error("host failed");
+    };
+    CMapStringToString map = Initialize();
+    EXPECT_TRUE(map.PLookup("Filtering:51467") != nullptr);
+    EXPECT_EQ(map.GetCount(), 8);
+    EXPECT_EQ(Filter("Andromeda", "Krell"), 1);
+    EXPECT_EQ(Filter("Andromeda", "Stranger"), 0);
+
+    // A save that fails does not keep the flags from the host.
+    fs::remove_all(fs::path(m_folder.RaceFile()).parent_path());
+    WriteFile(fs::path(m_folder.RaceFile()).parent_path().string(), "a file where the folder should be");
+    m_module->OnClose();
+    EXPECT_EQ(TakeCalls(), (Calls{"WriteRegistry(Sightlines\\flags=1111)"}));
+}
