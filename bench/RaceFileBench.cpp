@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,12 +103,15 @@ void BM_RaceFileSave(benchmark::State& state)
 }
 BENCHMARK(BM_RaceFileSave)->Arg(1000)->Arg(30)->Arg(30000)->Unit(benchmark::kMillisecond);
 
-// The same bytes written line by line, made durable and renamed into place, as a save does.
+// The same bytes written line by line, made durable and renamed into place with the old file kept
+// as a backup and the folder synced, as a save does.
 void BM_RaceFileSaveBaseline(benchmark::State& state)
 {
     std::vector<std::string> lines = ReadLines(SavedFile(static_cast<int>(state.range(0))));
-    std::string strPath = Folder() + "/plain.ini";
+    std::string strFolder = Folder();
+    std::string strPath = strFolder + "/plain.ini";
     std::string strTemp = strPath + ".tmp";
+    std::string strSpare = strPath + ".old";
     for (auto _ : state) {
         FILE* pFile = std::fopen(strTemp.c_str(), "wb");
         for (const std::string& strLine : lines)
@@ -114,7 +119,12 @@ void BM_RaceFileSaveBaseline(benchmark::State& state)
         std::fflush(pFile);
         ::fsync(fileno(pFile));
         std::fclose(pFile);
+        ::link(strPath.c_str(), strSpare.c_str());
         std::rename(strTemp.c_str(), strPath.c_str());
+        std::rename(strSpare.c_str(), (strPath + ".bak").c_str());
+        int fd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 BENCHMARK(BM_RaceFileSaveBaseline)->Arg(1000)->Arg(30)->Arg(30000)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -58,15 +59,16 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
         m_strPrefix = m_strShared + Base36(FxGetProcessId());
         if (strName.IsEmpty())
             nCause = CFileException::badPath;
-        else if (!FxCheckReplaceable(m_strTarget, info, nCause))
-            ;
-        else
+        else if (FxCheckReplaceable(m_strTarget, info, nCause))
             RemoveLeftovers();
+        m_bTargetExists = info.bExists;
     }
     if (nCause == CFileException::none) {
         auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
         m_nSerial = static_cast<unsigned>(ticks) % NAMES;
-        for (unsigned nTry = 0; nTry < NAMES && !m_pStream; ++nTry, ++m_nSerial) {
+        for (unsigned nTry = 0; nTry < NAMES && !m_pStream; ++nTry) {
+            if (nTry > 0)
+                ++m_nSerial;
             if (FxFileFault(FX_FILE_OPEN)) {
                 nCause = CFileException::genericException;
                 break;
@@ -98,8 +100,19 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
     Flush();
     Close();
     CString strBackup = pszBackupSuffix ? m_strTarget + pszBackupSuffix : CString();
-    CString strSpare = TempName(m_nSerial + 1);
-    FxReplaceFile(m_strTemp, m_strTarget, pszBackupSuffix ? strBackup.GetString() : nullptr, strSpare);
+    CString strSpare;
+    for (unsigned n = 1; pszBackupSuffix && m_bTargetExists && n < NAMES; ++n) {
+        CString strName = TempName(m_nSerial + n);
+        if (FxLinkFile(m_strTarget, strName)) {
+            // Nothing that can fail between the link and the replace: the link would be left over.
+            strSpare = std::move(strName);
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    FxReplaceFile(m_strTemp, m_strTarget, pszBackupSuffix ? strBackup.GetString() : nullptr,
+                  strSpare.IsEmpty() ? nullptr : strSpare.GetString());
     m_strTemp.Empty();
     return FxSyncFolder(m_strFolder);
 }

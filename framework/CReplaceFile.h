@@ -38,4 +38,5 @@ private:
     CString m_strPrefix;
     CString m_strTemp;
     unsigned m_nSerial = 0;
+    BOOL m_bTargetExists = FALSE;
 };

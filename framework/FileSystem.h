@@ -55,10 +55,14 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause);
 // NULL on failure, with errno EEXIST when the name is taken.
 FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info);
 
-// Puts pszReplacement in the place of pszReplaced in one step. When pszBackup is given and the
-// replaced file exists, that file stays under pszBackup, as far as the file system allows;
-// pszSpare is an unused name in the same folder that may serve on the way. Throws CFileException
-// when the replacement did not happen; both files are then as they were.
+// Gives a file a second name, where the platform has such names; FALSE with errno EEXIST when the
+// name is taken.
+BOOL FxLinkFile(const char* pszExisting, const char* pszNew);
+
+// Puts pszReplacement in the place of pszReplaced in one step. The replaced file stays under
+// pszBackup, when one is given: on POSIX through pszSpare, a second name of the replaced file
+// made with FxLinkFile (no backup without it), elsewhere by the platform's own replace. Throws
+// CFileException when the replacement did not happen; the files are then as they were.
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare);
 
 // Makes the names in a folder durable: a rename in it, a file or folder made in it.

@@ -181,18 +181,25 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info)
     return pStream;
 }
 
+BOOL FxLinkFile(const char* pszExisting, const char* pszNew)
+{
+    return !FxFileFault(FX_FILE_LINK) && ::link(pszExisting, pszNew) == 0;
+}
+
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare)
 {
-    // The old file gets a second name first; the backup takes it only once the new file is in place.
-    bool bSpare = pszBackup && pszSpare && !FxFileFault(FX_FILE_LINK) && ::link(pszReplaced, pszSpare) == 0;
+    // The spare name holds the old file; the backup takes it only once the new file is in place.
     if (FxFileFault(FX_FILE_RENAME) || ::rename(pszReplacement, pszReplaced) != 0) {
         int nErrno = errno;
-        if (bSpare)
+        if (pszSpare)
             ::unlink(pszSpare);
         throw CFileException("rename failed", nErrno, CFileException::OsErrorToCause(nErrno));
     }
-    if (bSpare && ::rename(pszSpare, pszBackup) != 0)
-        ::unlink(pszSpare);
+    if (pszSpare) {
+        // A rename between two names of one file leaves both: the spare goes in any case.
+        if (!pszBackup || ::rename(pszSpare, pszBackup) != 0 || ::access(pszSpare, F_OK) == 0)
+            ::unlink(pszSpare);
+    }
 }
 
 BOOL FxSyncFolder(const char* pszFolder)

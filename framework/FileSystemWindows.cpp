@@ -143,6 +143,13 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO&)
     return pStream;
 }
 
+BOOL FxLinkFile(const char*, const char*)
+{
+    // ReplaceFile keeps the old file as the backup itself.
+    errno = ENOSYS;
+    return FALSE;
+}
+
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char*)
 {
     if (FxFileFault(FX_FILE_RENAME))

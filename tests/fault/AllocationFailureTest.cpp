@@ -2,6 +2,7 @@
 #include "PluginTest.h"
 #include "TestConfigWindow.h"
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -181,7 +182,36 @@ TEST_F(AllocationFailureTest, SaveKeepsTheOldFileOrWritesTheNew)
         size_t nMade = m_nMade;
         std::string strFile = ReadFile(m_folder.RaceFile());
         EXPECT_TRUE(strFile == RACE_FILE || strFile == strNew) << "N=" << nFailAt;
-        EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".tmp")) << "N=" << nFailAt;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() + "/PLUGINS"))
+            EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << "N=" << nFailAt;
+        TearDown();
+        if (nMade < nFailAt) {
+            EXPECT_GT(nFailAt, 10u);
+            break;
+        }
+    }
+}
+
+TEST_F(AllocationFailureTest, LoadCutShortKeepsTheFile)
+{
+    // The file a session without failures writes: the whole register and the race added.
+    SetUp();
+    SetUpHost();
+    Initialize();
+    Command("Veil", "2", "Add race(s)");
+    std::string strWhole = CloseAndReadRaceFile();
+    TearDown();
+    for (size_t nFailAt = 1;; ++nFailAt) {
+        SetUp();
+        SetUpHost();
+        CMapStringToString map = MakeMap({{"DataManager", CRecordingDataManager::Address()}});
+        m_nFailAt = nFailAt;
+        Armed([&] { m_module->OnInitialize(map); });
+        size_t nMade = m_nMade;
+        Command("Veil", "2", "Add race(s)");
+        // Never what was read up to the failure and the race added: that would lose the rest.
+        std::string strFile = CloseAndReadRaceFile();
+        EXPECT_TRUE(strFile == RACE_FILE || strFile == strWhole) << "N=" << nFailAt;
         TearDown();
         if (nMade < nFailAt) {
             EXPECT_GT(nFailAt, 10u);

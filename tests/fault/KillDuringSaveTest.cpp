@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,4 +76,7 @@ TEST(KillDuringSaveTest, RaceFileIsTheOldOneOrTheNewOne)
     CGameList later;
     later.AddRace("G", "R");
     EXPECT_TRUE(later.Save("race.ini")) << "a temporary file left by a kill stops no save";
+    // ... and the files the killed saves left are gone.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
 }

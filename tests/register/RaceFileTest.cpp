@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <climits>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // The register as "+game:race|race", one string per entry in chain order.
@@ -279,3 +285,154 @@ TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
         ASSERT_EQ(Dump(loaded), Dump(withRaces)) << "round " << round;
     }
 }
+
+#ifndef _WIN32
+namespace {
+
+std::string Base36(unsigned long n)
+{
+    std::string str;
+    do {
+        str.insert(str.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+        n /= 36;
+    } while (n);
+    return str;
+}
+
+// A process id that no process has any more.
+pid_t EndedProcess()
+{
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+} // namespace
+
+TEST_F(RaceFileTest, RaceFileThatIsALinkStaysOne)
+{
+    std::filesystem::create_directories("real");
+    WriteFile("real/races.ini", "+Old\r\nR\r\n\r\n");
+    std::filesystem::permissions("real/races.ini", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write |
+                                                       std::filesystem::perms::group_read);
+    std::filesystem::create_directories("PLUGINS");
+    std::filesystem::create_symlink("../real/races.ini", "PLUGINS/Sightlines.ini");
+    CGameList games;
+    games.AddRace("G", "New");
+    ASSERT_TRUE(games.Save("PLUGINS/Sightlines.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink("PLUGINS/Sightlines.ini"));
+    EXPECT_EQ(std::filesystem::read_symlink("PLUGINS/Sightlines.ini"), "../real/races.ini");
+    EXPECT_EQ(ReadFile("real/races.ini"), "-G\r\nNew\r\n\r\n");
+    EXPECT_EQ(std::filesystem::status("real/races.ini").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(ReadFile("real/races.ini.bak"), "+Old\r\nR\r\n\r\n");
+    EXPECT_FALSE(FileExists("PLUGINS/Sightlines.ini.bak"));
+}
+
+TEST_F(RaceFileTest, LinksPlantedAtTheSavesNamesAreNotFollowed)
+{
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    WriteFile("victim", "not to be touched");
+    // Every temporary name this process could take but two (the new file's and the old one's on its
+    // way to the backup), and the backup's name.
+    std::string strPrefix = "r~" + Base36(static_cast<unsigned long>(::getpid()));
+    for (int n = 0; n < 36 * 36 - 2; ++n)
+        std::filesystem::create_symlink("victim", strPrefix + Base36(static_cast<unsigned long>(n / 36)) +
+                                                      Base36(static_cast<unsigned long>(n % 36)));
+    std::filesystem::create_symlink("victim", "race.ini.bak");
+    CGameList games;
+    games.AddRace("G", "New");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nNew\r\n\r\n");
+    EXPECT_EQ(ReadFile("victim"), "not to be touched");
+    EXPECT_FALSE(std::filesystem::is_symlink("race.ini.bak"));
+    EXPECT_EQ(ReadFile("race.ini.bak"), "+Old\r\nR\r\n\r\n");
+    EXPECT_EQ(Leftovers().size(), 36u * 36 - 2);
+}
+
+TEST_F(RaceFileTest, LeftoversOfEndedSavesAreRemovedOthersKept)
+{
+    std::string strEnded = "r~" + Base36(static_cast<unsigned long>(EndedProcess())) + "0a";
+    std::string strLive = "r~" + Base36(1) + "0a";
+    const char* pszUnrelated = "r~not-a-save";
+    for (const std::string& strName : {strEnded, strLive, std::string(pszUnrelated)})
+        WriteFile(strName, "half a file");
+    CGameList games;
+    games.AddRace("G", "R");
+    // A leftover that cannot be removed stops no save.
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_REMOVE ? 1 : 0; });
+    ASSERT_TRUE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_TRUE(FileExists(strEnded));
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_FALSE(FileExists(strEnded));
+    EXPECT_TRUE(FileExists(strLive));
+    EXPECT_TRUE(FileExists(pszUnrelated));
+}
+
+TEST_F(RaceFileTest, TwoWritersAndAReaderNeverSeeAMix)
+{
+    auto fill = [](CGameList& games, const char* pszRace) {
+        for (int g = 0; g < 2000; ++g)
+            games.AddRace(("Game " + std::to_string(g)).c_str(), pszRace);
+    };
+    CGameList first, second;
+    fill(first, "Written by the first");
+    fill(second, "Written by the second host");
+    ASSERT_TRUE(first.Save("first.ini"));
+    ASSERT_TRUE(second.Save("second.ini"));
+    const std::string strFirst = ReadFile("first.ini"), strSecond = ReadFile("second.ini");
+    ASSERT_TRUE(first.Save("race.ini"));
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            bool bAll = true;
+            for (int i = 0; i < 40; ++i)
+                bAll = (w ? second : first).Save("race.ini") && bAll;
+            ::_exit(bAll ? 0 : 1);
+        }
+    }
+    int nReads = 0, nTorn = 0, nRunning = 2;
+    while (nRunning > 0) {
+        std::string strRead = ReadFile("race.ini");
+        ++nReads;
+        if (strRead != strFirst && strRead != strSecond)
+            ++nTorn;
+        for (pid_t& pid : writers) {
+            int nStatus;
+            if (pid > 0 && ::waitpid(pid, &nStatus, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "a writer's save failed";
+                pid = 0;
+                --nRunning;
+            }
+        }
+    }
+    EXPECT_EQ(nTorn, 0) << "of " << nReads << " reads";
+    EXPECT_GT(nReads, 10);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
+{
+    // Folders down to a path of PATH_MAX - 1 bytes for the file: the longest the system takes.
+    std::string strPath = m_folder.Path();
+    const std::string strName = "/Sightlines.ini";
+    while (strPath.size() + 1 + 200 + strName.size() < PATH_MAX - 1)
+        strPath += "/" + std::string(200, 'd');
+    strPath += "/" + std::string(PATH_MAX - 1 - strName.size() - strPath.size() - 1, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(strPath));
+    strPath += strName;
+    ASSERT_EQ(strPath.size(), static_cast<size_t>(PATH_MAX - 1));
+    WriteFile(strPath, "+Old\r\nR\r\n\r\n");
+    CGameList games;
+    ASSERT_TRUE(games.Load(strPath.c_str()));
+    games.AddRace("Old", "New");
+    EXPECT_TRUE(games.Save(strPath.c_str()));
+    EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+}
+#endif
