@@ -94,6 +94,17 @@ void CStdioFile::WriteString(const CString& str)
         WriteBuffer();
 }
 
+void CStdioFile::Write(const void* pBuffer, UINT nCount)
+{
+    if (!m_pStream)
+        Fail("write to a closed file");
+    if (FxFileFault(FX_FILE_WRITE))
+        Fail("write failed");
+    m_pending.append(static_cast<const char*>(pBuffer), nCount);
+    if (m_pending.size() >= sizeof m_buffer)
+        WriteBuffer();
+}
+
 void CStdioFile::WriteBuffer()
 {
     size_t n = m_pending.size();

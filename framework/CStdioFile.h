@@ -30,6 +30,8 @@ public:
     BOOL ReadString(CString& rString);
     // Each LF in the text is written as CR LF.
     void WriteString(const CString& str);
+    // Writes the bytes as they are, line ends untranslated.
+    void Write(const void* pBuffer, UINT nCount);
     // Writes what is buffered and makes the file durable on disk.
     void Flush();
     void Close();

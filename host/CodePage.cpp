@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <new>
 
 namespace {
 
@@ -10,6 +11,8 @@ class CConverter
 public:
     CConverter(const char* pszTo, const char* pszFrom) : m_cd(iconv_open(pszTo, pszFrom))
     {
+        if (m_cd == reinterpret_cast<iconv_t>(-1) && errno == ENOMEM)
+            throw std::bad_alloc();
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw CCodePageError(std::string("no conversion from ") + pszFrom + " to " + pszTo);
     }

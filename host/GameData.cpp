@@ -1,6 +1,7 @@
 #include "GameData.h"
 
 #include "CodePage.h"
+#include "InputFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -239,15 +240,7 @@ void ParseGameFile(const std::string& strName, const std::string& strText, SGame
 SGameData LoadGameFiles(const std::vector<std::string>& paths)
 {
     SGameData data;
-    for (const std::string& strPath : paths) {
-        std::ifstream file(strPath, std::ios::binary);
-        if (!file || std::filesystem::is_directory(strPath))
-            throw CGameDataError(strPath + ": cannot be read");
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (file.bad())
-            throw CGameDataError(strPath + ": cannot be read");
-        ParseGameFile(strPath, text.str(), data);
-    }
+    for (const std::string& strPath : paths)
+        ParseGameFile(strPath, ReadInputFile(strPath), data);
     return data;
 }

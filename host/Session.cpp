@@ -4,9 +4,12 @@
 #include "RaceTable.h"
 #include "framework/Decimal.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,64 @@ public:
 std::string Quote(const std::string& strCp1251)
 {
     return "\"" + ToUtf8(strCp1251) + "\"";
+}
+
+// What tells one file from another: a save replaces the file, so its identity changes.
+struct SFileStamp
+{
+    bool bExists = false;
+    dev_t nDevice = 0;
+    ino_t nInode = 0;
+    struct timespec modified = {};
+    off_t nSize = 0;
+    bool operator==(const SFileStamp& other) const
+    {
+        return bExists == other.bExists && nDevice == other.nDevice && nInode == other.nInode &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               nSize == other.nSize;
+    }
+};
+
+SFileStamp StampOf(const char* pszPath)
+{
+    SFileStamp stamp;
+    struct stat st;
+    if (::stat(pszPath, &st) == 0) {
+        stamp.bExists = true;
+        stamp.nDevice = st.st_dev;
+        stamp.nInode = st.st_ino;
+        stamp.modified = st.st_mtim;
+        stamp.nSize = st.st_size;
+    }
+    return stamp;
+}
+
+std::string AbsolutePath(const char* pszPath)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(pszPath, error);
+    return error ? std::string(pszPath) : path.string();
+}
+
+// The likeliest reason why the race file was not written, from what the file system shows.
+std::string WhyNotWritten()
+{
+    struct stat st;
+    if (::stat("PLUGINS", &st) != 0)
+        return ::access(".", W_OK) != 0 ? "the home folder is not writable" : "the folder PLUGINS could not be made";
+    if (!S_ISDIR(st.st_mode))
+        return "PLUGINS is not a folder";
+    if (::access("PLUGINS", W_OK | X_OK) != 0)
+        return "the folder PLUGINS is not writable";
+    if (::stat(RACE_FILE, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return "it is not a regular file";
+        if (::access(RACE_FILE, R_OK) != 0)
+            return "it could not be read at start-up, so it was kept as it is";
+        if (::access(RACE_FILE, W_OK) != 0)
+            return "it is read-only";
+    }
+    return "the file system refused the write, or the file could not be read whole at start-up";
 }
 
 void ExpectArgs(const std::vector<std::string>& args, size_t nMin, size_t nMax, const char* pszUsage)
@@ -59,8 +120,9 @@ std::vector<std::string> SplitCommandLine(const std::string& strLine)
     return words;
 }
 
-CSession::CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out)
-    : m_data(data), m_out(out), m_settings(SETTINGS_FILE), m_dataManager(data, m_settings, out)
+CSession::CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out,
+                   std::ostream& err)
+    : m_data(data), m_out(out), m_err(err), m_settings(SETTINGS_FILE), m_dataManager(data, m_settings, out)
 {
     m_dataManager.SetTrace(bTrace);
     m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };
@@ -106,12 +168,21 @@ void CSession::Quit()
     if (!m_pPlugin)
         return;
     m_pConfig.reset();
+    // The plug-in says nothing of its save: the file on disk tells. A save always puts a new file
+    // in place, so an unchanged file (or none) means that nothing was written.
+    SFileStamp before = StampOf(RACE_FILE);
     m_pPlugin->OnClose();
     m_pPlugin.reset();
+    SFileStamp after = StampOf(RACE_FILE);
     m_out << "closed the plug-in\n";
+    if (!after.bExists || after == before) {
+        m_bSaveFailed = true;
+        m_err << "warning: the race file was not written: " << AbsolutePath(RACE_FILE) << ": " << WhyNotWritten()
+              << "; this session's changes to it are lost\n";
+    }
 }
 
-bool CSession::Execute(const std::string& strLine)
+bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 {
     try {
         std::vector<std::string> words = SplitCommandLine(strLine);
@@ -123,12 +194,8 @@ bool CSession::Execute(const std::string& strLine)
         words.erase(words.begin());
         Dispatch(strCommand, words);
         return true;
-    } catch (const CCommandError& error) {
-        m_out << "error: " << error.what() << "\n";
-    } catch (const CCodePageError& error) {
-        m_out << "error: " << error.what() << "\n";
     } catch (const std::exception& error) {
-        m_out << "error: " << error.what() << "\n";
+        m_err << (strWhere.empty() ? "" : strWhere + ": ") << "error: " << error.what() << "\n";
     }
     return false;
 }
@@ -234,8 +301,9 @@ void CSession::Open(const Args& args)
         throw CCommandError("no game \"" + args[0] + "\" (games lists them)");
     uint32_t nTurn = pGame->NewestTurn();
     if (args.size() == 2) {
+        // Out of range is refused, never wrapped into another turn.
         if (args[1].empty() || args[1].find_first_not_of("0123456789") != std::string::npos || args[1].size() > 10 ||
-            !pGame->FindTurn(static_cast<uint32_t>(std::stoull(args[1]))))
+            std::stoull(args[1]) > UINT32_MAX || !pGame->FindTurn(static_cast<uint32_t>(std::stoull(args[1]))))
             throw CCommandError("game \"" + args[0] + "\" has no turn " + args[1]);
         nTurn = static_cast<uint32_t>(std::stoull(args[1]));
     }
@@ -422,14 +490,15 @@ void CSession::SetTrace(const Args& args)
 
 void CSession::RaceFile()
 {
+    std::string strPath = AbsolutePath(RACE_FILE);
     std::ifstream file(RACE_FILE, std::ios::binary);
     if (!file) {
-        m_out << "no race file yet (" << RACE_FILE << ")\n";
+        m_out << "no race file yet (" << strPath << ")\n";
         return;
     }
     std::ostringstream text;
     text << file.rdbuf();
-    m_out << RACE_FILE << ":\n";
+    m_out << strPath << ":\n";
     std::istringstream lines(text.str());
     std::string strLine;
     while (std::getline(lines, strLine)) {

@@ -18,17 +18,21 @@ class CSession
 {
 public:
     // The home folder is the current directory already. Throws what loading the plug-in throws.
-    CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out);
+    // Results go to out, errors and warnings to err.
+    CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out,
+             std::ostream& err);
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
     ~CSession();
 
-    // Runs one command line; false when it failed (the message is written). Blank lines and
-    // comments ("#") succeed and do nothing.
-    bool Execute(const std::string& strLine);
+    // Runs one command line; false when it failed (the message is written, after strWhere when
+    // that is given, as "FILE:LINE"). Blank lines and comments ("#") succeed and do nothing.
+    bool Execute(const std::string& strLine, const std::string& strWhere = std::string());
     bool Finished() const { return !m_pPlugin; }
-    // OnClose, then unload; idempotent.
+    // OnClose, then unload; idempotent. Warns when the plug-in did not write its race file.
     void Quit();
+    // Whether the race file was left unwritten at the close.
+    bool SaveFailed() const { return m_bSaveFailed; }
 
 private:
     typedef std::vector<std::string> Args;
@@ -70,6 +74,8 @@ private:
 
     const SGameData& m_data;
     std::ostream& m_out;
+    std::ostream& m_err;
+    bool m_bSaveFailed = false;
     CSettingsStore m_settings;
     CHostDataManager m_dataManager;
     std::unique_ptr<CHostPlugin> m_pPlugin;

@@ -1,17 +1,28 @@
 #include "SettingsStore.h"
 
+#include "framework/CReplaceFile.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include <sys/stat.h>
 
 CSettingsStore::CSettingsStore(std::string strPath) : m_strPath(std::move(strPath))
 {
+    struct stat st;
+    if (::stat(m_strPath.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw std::runtime_error(m_strPath + ": cannot be read: " + std::strerror(errno));
+    }
+    // A file that could not be read is never replaced: the host does not start on it.
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error(m_strPath + ": cannot be read: not a regular file");
     std::ifstream file(m_strPath, std::ios::binary);
     if (!file)
-        return;
+        throw std::runtime_error(m_strPath + ": cannot be read: " + std::strerror(errno));
     try {
         nlohmann::json document = nlohmann::json::parse(file);
         for (auto it = document.begin(); it != document.end(); ++it)
@@ -35,17 +46,19 @@ bool CSettingsStore::Write(const std::string& strName, const std::string& strVal
     std::map<std::string, std::string> values = m_values;
     values[strName] = strValue;
     std::string strText = nlohmann::json(values).dump(2) + "\n";
-    std::string strTemp = m_strPath + ".tmp";
-    FILE* pFile = std::fopen(strTemp.c_str(), "wb");
-    if (!pFile)
+    // Written as the race file is: a temporary file of its own beside it, renamed over it.
+    CReplaceFile file;
+    if (!file.Open(m_strPath.c_str()))
         return false;
-    bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size() &&
-                    std::fflush(pFile) == 0 && ::fsync(fileno(pFile)) == 0;
-    bWritten = std::fclose(pFile) == 0 && bWritten;
-    if (!bWritten || std::rename(strTemp.c_str(), m_strPath.c_str()) != 0) {
-        std::remove(strTemp.c_str());
+    bool bDurable;
+    try {
+        file.Write(strText.data(), static_cast<UINT>(strText.size()));
+        bDurable = file.Commit() != FALSE;
+    } catch (...) {
+        file.Abort();
         return false;
     }
+    // In place from here on, even when the rename may not survive a power cut.
     m_values.swap(values);
-    return true;
+    return bDurable;
 }

@@ -1,14 +1,21 @@
 // sightlines-host: runs the Sightlines plug-in on game data, as its host would.
 #include "CodePage.h"
 #include "Demo.h"
+#include "EscapingOutput.h"
 #include "GameData.h"
+#include "HomeLock.h"
 #include "HostPlugin.h"
+#include "InputFile.h"
 #include "LineReader.h"
 #include "Session.h"
+#include "Signals.h"
 
 #include <CLI/CLI.hpp>
 
+#include <clocale>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,6 +28,11 @@ namespace {
 
 const int EXIT_COMMAND_FAILED = 1;
 const int EXIT_CANNOT_START = 2;
+
+const char USAGE[] = "usage: sightlines-host [--home DIR] [--plugin PATH] [--trace] demo\n"
+                     "       sightlines-host [--home DIR] [--plugin PATH] [--trace] play GAMEFILE... "
+                     "[--script FILE] [--bail]\n"
+                     "       sightlines-host --version | --help\n";
 
 class CStartError : public std::runtime_error
 {
@@ -37,10 +49,11 @@ std::string DefaultPlugin()
 
 std::string DefaultHome()
 {
-    if (const char* pszData = std::getenv("XDG_DATA_HOME"); pszData && *pszData)
+    // A relative path in XDG_DATA_HOME is ignored, as the XDG rules say.
+    if (const char* pszData = std::getenv("XDG_DATA_HOME"); pszData && pszData[0] == '/')
         return (fs::path(pszData) / "sightlines-host").string();
     const char* pszHome = std::getenv("HOME");
-    if (!pszHome || !*pszHome)
+    if (!pszHome || pszHome[0] != '/')
         throw CStartError("no home folder: give --home DIR");
     return (fs::path(pszHome) / ".local" / "share" / "sightlines-host").string();
 }
@@ -50,30 +63,67 @@ void EnterHome(const std::string& strHome)
 {
     std::error_code error;
     fs::create_directories(strHome, error);
-    fs::current_path(strHome, error);
+    if (!error)
+        fs::current_path(strHome, error);
     if (error)
-        throw CStartError("cannot use " + strHome + " as home: " + error.message());
+        throw CStartError(strHome + ": cannot be used as the home: " + error.message());
+    std::cout << "home: " << strHome << "\nrace file: " << (fs::path(strHome) / "PLUGINS" / "Sightlines.ini").string()
+              << "\n";
 }
 
-// Runs the lines one by one; scripts echo each command. False when any command failed.
-bool RunLines(CSession& session, CLineReader& reader, bool bEcho, bool bNarrate)
+struct SRunOptions
+{
+    bool bEcho = false;
+    bool bNarrate = false;
+    bool bBail = false;
+    // Where the lines come from, for messages: a file's name, "stdin", or empty at a terminal.
+    std::string strSource;
+};
+
+// Runs the lines one by one. The session's exit status: 128 + the signal that ended it; else 1 when
+// the race file was not written, or a command of a script or a pipe failed.
+int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
 {
     bool bAllSucceeded = true;
     bool bTelling = false;
     std::string strLine;
-    while (!session.Finished() && reader.ReadLine(strLine)) {
-        if (bNarrate && strLine.rfind("##", 0) == 0) {
+    int nSignal = 0;
+    size_t nLine = 0;
+    while (!session.Finished()) {
+        bool bRead = reader.ReadLine(strLine);
+        nSignal = TakeSignal();
+        if (nSignal == SIGINT && reader.Interactive()) {
+            // Ctrl-C at the prompt abandons the line, as in other shells.
+            nSignal = 0;
+            std::cout << "^C\n";
+            continue;
+        }
+        if (nSignal || !bRead)
+            break;
+        ++nLine;
+        if (options.bNarrate && strLine.rfind("##", 0) == 0) {
             std::cout << (bTelling ? "" : "\n") << (strLine.size() > 3 ? strLine.substr(3) : "") << "\n";
             bTelling = true;
             continue;
         }
         bTelling = false;
-        if (bEcho && !strLine.empty() && strLine[0] != '#')
+        if (options.bEcho && !strLine.empty() && strLine[0] != '#')
             std::cout << "> " << strLine << "\n";
-        bAllSucceeded = session.Execute(strLine) && bAllSucceeded;
+        bool bSucceeded =
+            session.Execute(strLine, options.strSource.empty() ? "" : options.strSource + ":" + std::to_string(nLine));
+        bAllSucceeded = bSucceeded && bAllSucceeded;
+        // A signal while a command ran ends the session once the command is done.
+        if ((nSignal = TakeSignal()) != 0 || (!bSucceeded && options.bBail))
+            break;
     }
+    if (nSignal)
+        std::cerr << "sightlines-host: " << ::strsignal(nSignal) << ": closing the session\n";
     session.Quit();
-    return bAllSucceeded;
+    if (nSignal)
+        return 128 + nSignal;
+    if (session.SaveFailed())
+        return EXIT_COMMAND_FAILED;
+    return bAllSucceeded || reader.Interactive() ? EXIT_SUCCESS : EXIT_COMMAND_FAILED;
 }
 
 void ShowFile(const fs::path& path, bool bCp1251)
@@ -94,16 +144,19 @@ int Demo(const std::string& strPlugin, bool bTrace)
     ParseGameFile("sample game", g_pszSampleGame, data);
     std::string strTemplate = (fs::temp_directory_path() / "sightlines-demo-XXXXXX").string();
     if (!::mkdtemp(&strTemplate[0]))
-        throw CStartError("cannot make a temporary home");
+        throw CStartError(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
     fs::path home = strTemplate;
-    std::cout << "A short session on the sample game, in a fresh home: " << home.string() << "\n";
+    std::cout << "A short session on the sample game, in a fresh home.\n";
     EnterHome(home.string());
-    bool bOk;
+    int nStatus;
     {
-        CSession session(data, strPlugin, bTrace, std::cout);
+        CSession session(data, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
         CLineReader reader(script, false);
-        bOk = RunLines(session, reader, true, true);
+        SRunOptions options;
+        options.bEcho = options.bNarrate = true;
+        options.strSource = "demo";
+        nStatus = RunLines(session, reader, options);
     }
     std::cout << "\nWhat the session left behind: the race file (Windows-1251, shown in UTF-8) and the host's settings.\n";
     ShowFile(home / "PLUGINS" / "Sightlines.ini", true);
@@ -111,26 +164,44 @@ int Demo(const std::string& strPlugin, bool bTrace)
     std::error_code error;
     fs::current_path(fs::temp_directory_path(), error);
     fs::remove_all(home, error);
-    return bOk ? EXIT_SUCCESS : EXIT_COMMAND_FAILED;
+    return nStatus;
 }
 
-int Play(const std::vector<std::string>& files, const std::string& strScript, const std::string& strHome,
+int Play(const std::vector<std::string>& files, const std::string& strScript, bool bBail, const std::string& strHome,
          const std::string& strPlugin, bool bTrace)
 {
     // Everything is read before anything is written.
     SGameData data = LoadGameFiles(files);
     std::ifstream script;
     if (!strScript.empty()) {
+        CheckInputFile(strScript);
         script.open(strScript);
         if (!script)
-            throw CStartError(strScript + ": cannot be read");
+            throw CStartError(strScript + ": cannot be read: " + std::strerror(errno));
     }
-    EnterHome(strHome.empty() ? DefaultHome() : strHome);
-    CSession session(data, strPlugin, bTrace, std::cout);
+    std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
+    EnterHome(strHomePath);
+    CHomeLock lock(strHomePath);
+    CSession session(data, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     if (reader.Interactive())
         std::cout << "Type help for the commands, quit to leave.\n";
-    return RunLines(session, reader, !reader.Interactive(), false) ? EXIT_SUCCESS : EXIT_COMMAND_FAILED;
+    SRunOptions options;
+    options.bEcho = !reader.Interactive();
+    options.bBail = bBail;
+    options.strSource = !strScript.empty() ? strScript : reader.Interactive() ? "" : "stdin";
+    return RunLines(session, reader, options);
+}
+
+int Version(const std::string& strPlugin)
+{
+    std::cout << "sightlines-host " << SIGHTLINES_VERSION << "\n";
+    CHostPlugin plugin(strPlugin);
+    CMapStringToString map;
+    plugin.OnAbout(map);
+    std::cout << "plug-in: " << ToUtf8(map["Name"].Str()) << " " << ToUtf8(map["Version"].Str()) << " ("
+              << strPlugin << ")\n";
+    return EXIT_SUCCESS;
 }
 
 std::string Absolute(const std::string& strPath)
@@ -142,43 +213,54 @@ std::string Absolute(const std::string& strPath)
 
 int main(int argc, char** argv)
 {
+    // The terminal's own encoding for typed text: the line editor reads any language in it.
+    std::setlocale(LC_CTYPE, "");
+    InstallSignalHandlers();
+    CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
+
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
     std::string strHome, strPlugin, strScript;
-    bool bTrace = false;
+    bool bTrace = false, bVersion = false, bBail = false;
     std::vector<std::string> files;
     app.add_option("--home", strHome, "the host's home folder, where the race file and settings go");
     app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside this program)");
     app.add_flag("--trace", bTrace, "show every request and answer from the start");
+    app.add_flag("--version", bVersion, "print the host's and the plug-in's versions");
     CLI::App* pDemo = app.add_subcommand("demo", "a short scripted session on the sample game, in a fresh home");
     CLI::App* pPlay = app.add_subcommand("play", "play games from JSON game files");
     pPlay->add_option("GAMEFILE", files, "game files")->required();
     pPlay->add_option("--script", strScript, "commands from this file instead of standard input");
+    pPlay->add_flag("--bail", bBail, "stop a script or piped session at its first failed command");
     pDemo->fallthrough();
     pPlay->fallthrough();
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "sightlines-host: " << error.what() << " (--help tells the usage)\n";
+        std::cerr << "sightlines-host: " << error.what() << "\n" << USAGE;
         return EXIT_CANNOT_START;
     }
 
     try {
         std::string strModule = strPlugin.empty() ? DefaultPlugin() : Absolute(strPlugin);
+        if (bVersion)
+            return Version(strModule);
+        if (!pDemo->parsed() && !pPlay->parsed()) {
+            std::cerr << USAGE << "demo runs a short session on the sample game; play GAMEFILE lets you play.\n";
+            return EXIT_CANNOT_START;
+        }
         for (std::string& strFile : files)
             strFile = Absolute(strFile);
         strHome = Absolute(strHome);
         strScript = Absolute(strScript);
         if (pDemo->parsed())
             return Demo(strModule, bTrace);
-        return Play(files, strScript, strHome, strModule, bTrace);
-    } catch (const CGameDataError& error) {
-        std::cerr << "sightlines-host: " << error.what() << "\n";
-    } catch (const CPluginLoadError& error) {
-        std::cerr << "sightlines-host: " << error.what() << "\n";
+        return Play(files, strScript, bBail, strHome, strModule, bTrace);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "sightlines-host: out of memory\n";
     } catch (const std::exception& error) {
         std::cerr << "sightlines-host: " << error.what() << "\n";
     }

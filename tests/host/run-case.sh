@@ -13,8 +13,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export TERM=dumb
-actual=$(bash "$case_file" 2>&1 | sed -e "s|$work|<work>|g" -e "s|$MODULE|<module>|g" -e "s|$BROKEN_MODULE|<broken-module>|g" \
-  -e "s|$SAMPLE|<sample>|g")
+# Results and errors go to their own streams: the transcript shows standard error after its own line.
+bash "$case_file" > "$work/.stdout" 2> "$work/.stderr"
+actual=$( { cat "$work/.stdout"; if [ -s "$work/.stderr" ]; then echo "--- standard error ---"; cat "$work/.stderr"; fi; } |
+  sed -e "s|$work|<work>|g" -e "s|$MODULE|<module>|g" -e "s|$BROKEN_MODULE|<broken-module>|g" -e "s|$SAMPLE|<sample>|g")
 if [ "${UPDATE:-0}" = 1 ]; then
   printf '%s\n' "$actual" > "$expected"
   echo "wrote $expected"

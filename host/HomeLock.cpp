@@ -1,0 +1,49 @@
+#include "HomeLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const char LOCK_FILE[] = ".sightlines-host.lock";
+
+} // namespace
+
+CHomeLock::CHomeLock(const std::string& strHome)
+{
+    std::string strPath = strHome + "/" + LOCK_FILE;
+    m_fd = ::open(strPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw CHomeLockError(strPath + ": cannot lock the home: " + std::strerror(errno));
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        int nErrno = errno;
+        char buffer[32] = {};
+        ssize_t n = ::pread(m_fd, buffer, sizeof buffer - 1, 0);
+        ::close(m_fd);
+        m_fd = -1;
+        if (nErrno != EWOULDBLOCK)
+            throw CHomeLockError(strPath + ": cannot lock the home: " + std::strerror(nErrno));
+        std::string strPid = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+        strPid.erase(strPid.find_last_not_of(" \n") + 1);
+        throw CHomeLockError("another sightlines-host" +
+                             (strPid.empty() ? std::string() : " (process " + strPid + ")") + " is using the home " +
+                             strHome + "; quit it first, or give another --home");
+    }
+    std::string strPid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, strPid.data(), strPid.size(), 0) < 0) {
+        // The lock holds without the process id; only the message to a second host lacks it.
+    }
+}
+
+CHomeLock::~CHomeLock()
+{
+    if (m_fd >= 0) {
+        if (::ftruncate(m_fd, 0) != 0) {
+            // Emptied or not, the lock goes with the descriptor.
+        }
+        ::close(m_fd);
+    }
+}

@@ -1,0 +1,26 @@
+// One host per home: an exclusive lock on the home for the whole session. The lock is advisory
+// and dies with its process, so a crashed host never leaves its home locked.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class CHomeLockError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CHomeLock
+{
+public:
+    // Locks the home (the current directory's strHome); throws CHomeLockError naming the home,
+    // and the process holding it when another host does.
+    explicit CHomeLock(const std::string& strHome);
+    CHomeLock(const CHomeLock&) = delete;
+    CHomeLock& operator=(const CHomeLock&) = delete;
+    ~CHomeLock();
+
+private:
+    int m_fd = -1;
+};

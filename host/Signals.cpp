@@ -1,0 +1,39 @@
+#include "Signals.h"
+
+#include <csignal>
+#include <initializer_list>
+
+namespace {
+
+volatile std::sig_atomic_t g_nSignal = 0;
+
+extern "C" void NoteSignal(int nSignal)
+{
+    // A signal that ends the session outranks a Ctrl-C that only abandons a line.
+    if (g_nSignal == 0 || g_nSignal == SIGINT)
+        g_nSignal = nSignal;
+}
+
+} // namespace
+
+void InstallSignalHandlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(nSignal, &action, nullptr);
+}
+
+int TakeSignal()
+{
+    int nSignal = g_nSignal;
+    g_nSignal = 0;
+    return nSignal;
+}
+
+bool SignalPending()
+{
+    return g_nSignal != 0;
+}
