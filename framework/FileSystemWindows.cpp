@@ -154,26 +154,22 @@ void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const ch
 {
     if (FxFileFault(FX_FILE_RENAME))
         throw CFileException("rename failed", ERROR_ACCESS_DENIED, CFileException::accessDenied);
-    if (::GetFileAttributesA(pszReplaced) == INVALID_FILE_ATTRIBUTES) {
-        FxRenameFile(pszReplacement, pszReplaced);
-        return;
-    }
-    // The platform's own replace keeps the old file as the backup in the same call.
-    const char* pszKeep = pszBackup && !FxFileFault(FX_FILE_LINK) ? pszBackup : nullptr;
-    if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
-        return;
-    DWORD nError = ::GetLastError();
-    if (nError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && pszKeep) {
-        // The old file went to the backup name, the new one did not follow: move it, or the old one back.
-        if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
+    bool bExists = ::GetFileAttributesA(pszReplaced) != INVALID_FILE_ATTRIBUTES;
+    if (bExists && pszBackup && !FxFileFault(FX_FILE_LINK)) {
+        // The platform's own replace keeps the old file as the backup in the same call.
+        if (::ReplaceFileA(pszReplaced, pszReplacement, pszBackup, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
             return;
-        ::MoveFileExA(pszKeep, pszReplaced, MOVEFILE_WRITE_THROUGH);
-        throw CFileException("replace failed", static_cast<int>(nError), CFileException::genericException);
+        if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old file went to the backup name, the new one did not follow: move it, or the old one back.
+            if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
+                return;
+            ::MoveFileExA(pszBackup, pszReplaced, MOVEFILE_WRITE_THROUGH);
+            throw CFileException("replace failed", static_cast<int>(::GetLastError()), CFileException::genericException);
+        }
     }
-    // A backup name that cannot be taken does not stop the save.
-    if (pszKeep && ::ReplaceFileA(pszReplaced, pszReplacement, nullptr, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
-        return;
-    throw CFileException("replace failed", static_cast<int>(nError), CauseOfLastError());
+    // Without a backup, or when its name cannot be taken: the save goes on all the same.
+    if (!::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw CFileException("replace failed", static_cast<int>(::GetLastError()), CauseOfLastError());
 }
 
 BOOL FxSyncFolder(const char*)

@@ -2,16 +2,21 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace {
 
 volatile std::sig_atomic_t g_nSignal = 0;
+volatile std::sig_atomic_t g_fdQuietInput = -1;
 
 extern "C" void NoteSignal(int nSignal)
 {
     // A signal that ends the session outranks a Ctrl-C that only abandons a line.
     if (g_nSignal == 0 || g_nSignal == SIGINT)
         g_nSignal = nSignal;
+    // A line editor waiting at the prompt reads again after a signal: it finds the end of input.
+    if (nSignal != SIGINT && g_fdQuietInput >= 0)
+        ::dup2(g_fdQuietInput, STDIN_FILENO);
 }
 
 } // namespace
@@ -36,4 +41,9 @@ int TakeSignal()
 bool SignalPending()
 {
     return g_nSignal != 0;
+}
+
+void EndInputOnSignal(int fdEmpty)
+{
+    g_fdQuietInput = fdEmpty;
 }

@@ -8,3 +8,6 @@ void InstallSignalHandlers();
 int TakeSignal();
 // Whether a signal is waiting, without taking it.
 bool SignalPending();
+// From now on, a signal that ends the session also puts fdEmpty (an open empty input, such as
+// /dev/null) in the place of standard input, so that a read waiting there ends.
+void EndInputOnSignal(int fdEmpty);

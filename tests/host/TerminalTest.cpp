@@ -1,0 +1,203 @@
+// The host at a real terminal: a pseudo-terminal, keys typed into it, signals sent to the host.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A host running at a terminal of its own, in a fresh home.
+class CTerminalHost
+{
+public:
+    CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles)
+    {
+        std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
+        args.insert(args.end(), gameFiles.begin(), gameFiles.end());
+        winsize size = {};
+        size.ws_row = 50;
+        size.ws_col = 160;
+        m_pid = ::forkpty(&m_fd, nullptr, nullptr, &size);
+        if (m_pid == 0) {
+            ::setenv("LANG", "C.UTF-8", 1);
+            ::setenv("TERM", "xterm", 1);
+            std::vector<char*> argv;
+            for (std::string& str : args)
+                argv.push_back(&str[0]);
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~CTerminalHost()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    void Type(const std::string& strKeys) { ASSERT_EQ(::write(m_fd, strKeys.data(), strKeys.size()), static_cast<ssize_t>(strKeys.size())); }
+    void Signal(int nSignal) { ::kill(m_pid, nSignal); }
+
+    // Reads until the text has appeared since the last wait; false after 20 seconds without it.
+    bool WaitFor(const std::string& strText)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            size_t nFound = m_strOutput.find(strText, m_nSeen);
+            if (nFound != std::string::npos) {
+                m_nSeen = nFound + strText.size();
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline || !ReadSome(100))
+                return false;
+        }
+    }
+
+    // Drains the terminal until the host ends; its exit status, or -1.
+    int Wait()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            ReadSome(50);
+            int nStatus;
+            if (::waitpid(m_pid, &nStatus, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+            }
+        }
+        return -1;
+    }
+
+    const std::string& Output() const { return m_strOutput; }
+
+private:
+    // False when the terminal is closed.
+    bool ReadSome(int nMillis)
+    {
+        pollfd poll = {m_fd, POLLIN, 0};
+        if (::poll(&poll, 1, nMillis) <= 0)
+            return true;
+        char buffer[4096];
+        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        m_strOutput.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_strOutput;
+    size_t m_nSeen = 0;
+};
+
+class TerminalTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_home = fs::temp_directory_path() / ("sightlines-terminal-" + std::to_string(::getpid()));
+        fs::remove_all(m_home);
+    }
+    void TearDown() override { fs::remove_all(m_home); }
+
+    std::string Home() const { return m_home.string(); }
+    bool Saved() const
+    {
+        return fs::exists(m_home / "PLUGINS" / "Sightlines.ini") && fs::exists(m_home / "settings.json");
+    }
+
+    fs::path m_home;
+};
+
+const char PROMPT[] = "sightlines> ";
+
+} // namespace
+
+TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
+{
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \"\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
+              "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8\" 2\r");
+    EXPECT_TRUE(host.WaitFor("opened \"\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
+                             "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8\", turn 2"))
+        << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_TRUE(Saved());
+}
+
+TEST_F(TerminalTest, CtrlCAtThePromptClearsTheLine)
+{
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \"Andromeda Rim\" 1\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("select Krell");
+    host.Type("\x03");
+    ASSERT_TRUE(host.WaitFor("^C")) << host.Output();
+    host.Type("games\r");
+    EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+    EXPECT_EQ(host.Output().find("selected"), std::string::npos) << "the abandoned line ran";
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+}
+
+TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
+{
+    // A game of many turns: its rescan, traced, writes more than a terminal holds unread, so it is
+    // still running when the signal comes.
+    fs::create_directories(m_home);
+    std::string strGame = R"({"games": [{"name": "Long", "races": [{"name": "A"}], "turns": [)";
+    for (int t = 1; t <= 400; ++t)
+        strGame += std::string(t > 1 ? "," : "") + R"({"number": )" + std::to_string(t) +
+                   R"(, "planets": [{"id": "1", "owner": "A"}], "races": [{"name": "A", "relation": "Peace", "shipTypes": 1}]})";
+    strGame += "]}]}";
+    std::string strGameFile = (m_home.parent_path() / ("long-game-" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(strGameFile) << strGame;
+
+    struct Case
+    {
+        const char* pszName;
+        int nSignal;
+        bool bDuringCommand;
+    };
+    for (const Case& c : {Case{"SIGTERM at the prompt", SIGTERM, false}, Case{"SIGHUP at the prompt", SIGHUP, false},
+                          Case{"SIGINT during a command", SIGINT, true}}) {
+        fs::remove_all(m_home);
+        CTerminalHost host(Home(), {strGameFile});
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName << host.Output();
+        if (c.bDuringCommand) {
+            host.Type("open Long 400\r");
+            ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName;
+            host.Type("trace on\r");
+            ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName;
+            host.Type("command Rescan\r");
+            ASSERT_TRUE(host.WaitFor("Parameter.1=\"Planets\"")) << c.pszName << host.Output();
+        } else {
+            host.Type("open Long\r");
+            ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName;
+            host.Type("sel");
+        }
+        host.Signal(c.nSignal);
+        EXPECT_EQ(host.Wait(), 128 + c.nSignal) << c.pszName;
+        EXPECT_TRUE(Saved()) << c.pszName;
+    }
+    fs::remove(strGameFile);
+}
