@@ -122,7 +122,7 @@ std::vector<std::string> SplitCommandLine(const std::string& strLine)
 
 CSession::CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out,
                    std::ostream& err)
-    : m_data(data), m_out(out), m_err(err), m_settings(SETTINGS_FILE), m_dataManager(data, m_settings, out)
+    : m_data(data), m_out(out), m_err(err), m_settings(AbsolutePath(SETTINGS_FILE)), m_dataManager(data, m_settings, out)
 {
     m_dataManager.SetTrace(bTrace);
     m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };

@@ -1,0 +1,38 @@
+# The host's home: one host at a time, a save that did not happen said, and the ways a run can stop.
+printf '%s\n' 'open "Andromeda Rim" 1' > opening
+# A second host on the same home is refused while the first runs, and starts once it has ended.
+mkfifo feed
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" < feed > first.out 2>&1 &
+exec 3> feed
+until grep -q "loaded" first.out 2>/dev/null; do sleep 0.1; done
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script opening 2>&1 | sed -e "s/process [0-9]*/process <pid>/"
+echo "second host while the first runs: exit ${PIPESTATUS[0]}"
+echo quit >&3
+exec 3>&-
+wait
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script opening > /dev/null
+echo "second host after the first: exit $?"
+# PLUGINS made a plain file: nothing can be saved, and the host says so.
+rm -rf home/PLUGINS
+echo "not a folder" > home/PLUGINS
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script opening
+echo "save impossible: exit $?"
+rm home/PLUGINS
+# --bail stops a script at its first failed command.
+printf '%s\n' 'open "Andromeda Rim" 9999999999' 'open "Andromeda Rim" 99' games > failing
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script failing --bail
+echo "bail: exit $?"
+# Inputs that are not regular files are refused with the reason.
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script .
+echo "script is a folder: exit $?"
+mkdir home2 && mkdir home2/settings.json
+"$HOST" --home home2 --plugin "$MODULE" play "$SAMPLE" --script opening
+echo "settings.json is a folder: exit $?"
+# Names from a file never drive the terminal.
+printf '{"games": [{"name": "Evil\\u001b[2J", "races": [{"name": "A"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "A", "relation": "Peace", "shipTypes": 0}]}]}]}' > evil.json
+echo games | "$HOST" --home home --plugin "$MODULE" play evil.json | grep Evil
+# A relative XDG_DATA_HOME is ignored.
+HOME=$PWD/userhome XDG_DATA_HOME=relative "$HOST" --plugin "$MODULE" play "$SAMPLE" < /dev/null | head -1
+"$HOST" --plugin "$MODULE" --version
+"$HOST"
+echo "no subcommand: exit $?"
