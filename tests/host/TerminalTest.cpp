@@ -50,7 +50,13 @@ public:
             ::close(m_fd);
     }
 
-    void Type(const std::string& strKeys) { ASSERT_EQ(::write(m_fd, strKeys.data(), strKeys.size()), static_cast<ssize_t>(strKeys.size())); }
+    // Keys typed as a person types them: after the prompt has settled. The line editor sets up the
+    // terminal as it shows its prompt, and drops what was typed before that.
+    void Type(const std::string& strKeys)
+    {
+        ::usleep(100000);
+        ASSERT_EQ(::write(m_fd, strKeys.data(), strKeys.size()), static_cast<ssize_t>(strKeys.size()));
+    }
     void Signal(int nSignal) { ::kill(m_pid, nSignal); }
 
     // Reads until the text has appeared since the last wait; false after 20 seconds without it.
