@@ -23,6 +23,9 @@ typedef intptr_t LRESULT;
 
 struct HWND__;
 typedef HWND__* HWND;
+// A loaded module, as the platform's module handle.
+struct HINSTANCE__;
+typedef HINSTANCE__* HINSTANCE;
 #endif
 
 // Opaque iteration position of the framework's collections.

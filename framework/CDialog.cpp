@@ -7,21 +7,25 @@
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 {
-    const DLGTEMPLATEDESC* pTemplate = AfxFindDialogTemplate(nIDTemplate);
-    if (!pTemplate)
+    // The template of the module that holds this dialog's code: where its class's table of virtual
+    // functions lies.
+    CDialogTemplateData dlgTemplate;
+    if (!AfxLoadDialogTemplate(AfxGetModuleOf(*reinterpret_cast<void* const*>(this)), nIDTemplate, dlgTemplate))
         return FALSE;
     if (pParentWnd)
         m_pParentWnd = pParentWnd;
-    RECT rect = {0, 0, pTemplate->cx, pTemplate->cy};
-    if (!CWnd::Create("#32770", "", pTemplate->dwStyle & ~static_cast<DWORD>(WS_VISIBLE), rect, m_pParentWnd,
+    RECT rect = {0, 0, dlgTemplate.cx, dlgTemplate.cy};
+    if (!CWnd::Create("#32770", "", dlgTemplate.dwStyle & ~static_cast<DWORD>(WS_VISIBLE), rect, m_pParentWnd,
                       nIDTemplate))
         return FALSE;
+    m_strFaceName = dlgTemplate.strFaceName;
+    m_wPointSize = dlgTemplate.wPointSize;
+    m_wLanguage = dlgTemplate.wLanguage;
     try {
-        for (int i = 0; i < pTemplate->nItems; ++i) {
-            const DLGITEMDESC& item = pTemplate->pItems[i];
+        for (const CDialogTemplateData::CItem& item : dlgTemplate.items) {
             RECT rcItem = {item.x, item.y, item.x + item.cx, item.y + item.cy};
             auto pControl = std::make_unique<CWnd>();
-            if (!pControl->Create(item.pszClass, item.pszText, item.dwStyle, rcItem, this, item.nID))
+            if (!pControl->Create(item.strClass, item.strText, item.dwStyle, rcItem, this, item.nID))
                 throw CException("control not created");
             pControl.release()->SetAutoDelete();
         }
@@ -30,7 +34,7 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
         DestroyWindow();
         throw;
     }
-    if (pTemplate->dwStyle & WS_VISIBLE)
+    if (dlgTemplate.dwStyle & WS_VISIBLE)
         ShowWindow(SW_SHOW);
     return TRUE;
 }

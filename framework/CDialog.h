@@ -9,8 +9,13 @@ public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
         : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
-    // Creates the dialog modeless, as a child of pParentWnd, from template nIDTemplate.
+    // Creates the dialog modeless, as a child of pParentWnd, from template nIDTemplate of the module
+    // that holds the dialog's code.
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    // The font and language of the template the dialog was made from.
+    const CString& GetFontFaceName() const { return m_strFaceName; }
+    unsigned short GetFontPointSize() const { return m_wPointSize; }
+    unsigned short GetLanguage() const { return m_wLanguage; }
     // Sets the controls from the bound variables.
     virtual BOOL OnInitDialog();
 
@@ -25,4 +30,9 @@ protected:
 
     CWnd* m_pParentWnd;
     int m_nModalResult = -1;
+
+private:
+    CString m_strFaceName;
+    unsigned short m_wPointSize = 0;
+    unsigned short m_wLanguage = 0;
 };

@@ -47,7 +47,8 @@ public:
     int Compare(const CString& str) const noexcept { return CompareBytes(m_str, str.m_str); }
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_str == (b ? b : ""); }
+    // Against C text, as the platform's C-string comparison: both end at their first NUL.
+    friend bool operator==(const CString& a, const char* b) { return std::strcmp(a.m_str.c_str(), b ? b : "") == 0; }
     friend bool operator==(const char* a, const CString& b) { return b == a; }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
     friend bool operator!=(const CString& a, const char* b) { return !(a == b); }

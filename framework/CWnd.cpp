@@ -133,9 +133,13 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case BM_SETCHECK:
-        m_nCheck = static_cast<UINT>(wParam);
+    case BM_SETCHECK: {
+        // A box holds only the states its style has; a value above them is its highest.
+        DWORD dwType = m_dwStyle & BS_TYPEMASK;
+        UINT nHighest = dwType == BS_3STATE || dwType == BS_AUTO3STATE ? BST_INDETERMINATE : BST_CHECKED;
+        m_nCheck = wParam > nHighest ? nHighest : static_cast<UINT>(wParam);
         return 0;
+    }
     case BM_GETCHECK:
         return m_nCheck;
     default:

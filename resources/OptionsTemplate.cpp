@@ -8,7 +8,7 @@
 namespace {
 
 #define OPTIONS_ITEM(id, rcText, text, x, y, cx, cy) \
-    {id, "Button", text, BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP, x, y, cx, cy},
+    {id, "Button", text, BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, cx, cy},
 
 const DLGITEMDESC g_optionsItems[] = {OPTIONS_DIALOG_CONTROLS(OPTIONS_ITEM)};
 

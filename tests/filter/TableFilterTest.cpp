@@ -81,3 +81,23 @@ TEST_F(TableFilterTest, OtherTablesAreLeftAloneAndTheGameFollowsTheRows)
     m_module->OnOK(okMap);
     EXPECT_EQ(TakeCalls(), (Calls{"List(Games) @4294967295"}));
 }
+
+// The platform compares these texts as C strings: they end at the first NUL.
+TEST_F(TableFilterTest, LiteralTextsEndAtTheFirstNul)
+{
+    SetUpGames("1111");
+    CMapStringToString map = MakeMap({{"GameName", "On"}});
+    map.SetAt("ID", CString("13\0junk", 7));
+    CStringArray row;
+    row.SetSize(9);
+    row[0] = "Stranger";
+    row[8] = CString("War\0junk", 8);
+    EXPECT_EQ(m_module->OnTableFilter(map, row), 1) << "at war";
+    row[8] = "Peace";
+    EXPECT_EQ(m_module->OnTableFilter(map, row), 0) << "table 13, filtered";
+
+    CMapStringToString command = MakeMap({{"GameName", "Off"}, {"Turn", "1"}});
+    command.SetAt("Command", CString("Enable\0junk", 11));
+    m_module->OnUserCommand(command);
+    EXPECT_EQ(TakeCalls(), (Calls{"Refresh(51467) Off@4294967295"}));
+}

@@ -1,5 +1,6 @@
 #include "PluginTest.h"
 #include "TestConfigWindow.h"
+#include "resources/OptionsTemplate.h"
 
 #include <memory>
 #include <string>
@@ -86,7 +87,8 @@ TEST_F(OptionsPageTest, PageCarriesTheTemplatesControls)
                            "," + std::to_string(rc.top) + "," + std::to_string(rc.right - rc.left) + "," +
                            std::to_string(rc.bottom - rc.top));
     }
-    const std::string style = std::to_string(BS_AUTOCHECKBOX | WS_VISIBLE | WS_TABSTOP);
+    // The compiled resource's style for an AUTOCHECKBOX: 0x50010003.
+    const std::string style = std::to_string(BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     EXPECT_EQ(controls, (std::vector<std::string>{
                             "3000 Button " + style + " Show races when war 7,41,86,10",
                             "3001 Button " + style + " Add race when encounter a ship 7,7,122,10",
@@ -96,6 +98,69 @@ TEST_F(OptionsPageTest, PageCarriesTheTemplatesControls)
     const RECT& rcPage = pPage->GetWindowRect();
     EXPECT_EQ(rcPage.right - rcPage.left, 136);
     EXPECT_EQ(rcPage.bottom - rcPage.top, 75);
+    EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
+}
+
+// On Windows the page is built from the DLL's compiled resource, elsewhere from the portable
+// description: both give one window.
+TEST_F(OptionsPageTest, PageMatchesThePortableDescriptionFieldForField)
+{
+    Initialize();
+    CreateConfig();
+    CDialog* pPage = Page(0);
+    ASSERT_NE(pPage, nullptr);
+    CDialogTemplateData portable;
+    AfxTemplateFromDescription(g_optionsTemplate, portable);
+    EXPECT_EQ(pPage->GetFontFaceName(), portable.strFaceName);
+    EXPECT_EQ(pPage->GetFontPointSize(), portable.wPointSize);
+    EXPECT_EQ(pPage->GetLanguage(), portable.wLanguage);
+    EXPECT_EQ(pPage->GetLanguage(), MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+    EXPECT_EQ(pPage->GetStyle(), portable.dwStyle);
+    EXPECT_EQ(pPage->GetWindowRect().right, portable.cx);
+    EXPECT_EQ(pPage->GetWindowRect().bottom, portable.cy);
+    size_t i = 0;
+    for (CWnd* p = pPage->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT), ++i) {
+        ASSERT_LT(i, portable.items.size());
+        const CDialogTemplateData::CItem& item = portable.items[i];
+        CString strText;
+        p->GetWindowText(strText);
+        const RECT& rc = p->GetWindowRect();
+        EXPECT_EQ(static_cast<UINT>(p->GetDlgCtrlID()), item.nID);
+        EXPECT_EQ(p->GetClassName(), item.strClass);
+        EXPECT_EQ(strText, item.strText);
+        EXPECT_EQ(p->GetStyle(), item.dwStyle);
+        EXPECT_EQ(rc.left, item.x);
+        EXPECT_EQ(rc.top, item.y);
+        EXPECT_EQ(rc.right - rc.left, item.cx);
+        EXPECT_EQ(rc.bottom - rc.top, item.cy);
+    }
+    EXPECT_EQ(i, portable.items.size());
+}
+
+TEST_F(OptionsPageTest, BoxesHoldOnlyTheirTwoStates)
+{
+    struct Case
+    {
+        UINT nSet;
+        const char* pszFlags;
+    };
+    const Case cases[] = {{0, "0000"}, {1, "1111"}, {2, "1111"}, {static_cast<UINT>(-1), "1111"}, {1000000, "1111"}};
+    for (const Case& c : cases) {
+        // The pages go before the module that made them.
+        m_pConfig.reset();
+        SetUp();
+        m_dm.SetSetting("Sightlines\\flags", "0000");
+        Initialize();
+        CreateConfig();
+        CDialog* pPage = Page(0);
+        ASSERT_NE(pPage, nullptr);
+        for (int nId = 3000; nId <= 3003; ++nId)
+            pPage->CheckDlgButton(nId, c.nSet);
+        EXPECT_EQ(Boxes(pPage), c.pszFlags) << c.nSet;
+        pPage->SendMessage(WM_COMMAND, IDOK);
+        m_module->OnClose();
+        EXPECT_EQ(m_dm.Settings().at("Sightlines\\flags"), c.pszFlags) << c.nSet;
+    }
 }
 
 TEST_F(OptionsPageTest, MissingOrZeroHandlesCreateNothing)
