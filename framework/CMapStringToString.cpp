@@ -30,19 +30,19 @@ const CString* CMapStringToString::Find(const Key& key) const
 {
     if (m_index.empty()) {
         for (const auto& assoc : m_assoc)
-            if (Equal(assoc.first, key))
-                return &assoc.second;
+            if (Equal(assoc.key, key))
+                return &assoc.value;
         return nullptr;
     }
     auto it = m_index.find(CString(key));
-    return it == m_index.end() ? nullptr : &m_assoc[it->second].second;
+    return it == m_index.end() ? nullptr : &m_assoc[it->second].value;
 }
 
 size_t CMapStringToString::IndexOf(const CString& key) const
 {
     if (m_index.empty()) {
         for (size_t i = 0; i < m_assoc.size(); ++i)
-            if (m_assoc[i].first == key)
+            if (m_assoc[i].key == key)
                 return i;
         return NOT_FOUND;
     }
@@ -53,17 +53,21 @@ size_t CMapStringToString::IndexOf(const CString& key) const
 // Indexes the keys from nFrom on; a map that has outgrown the small size is indexed whole.
 void CMapStringToString::Reindex(size_t nFrom)
 {
-    if (m_assoc.size() <= SMALL) {
-        m_index.clear();
+    if (m_assoc.size() <= SMALL && m_nRemoved == 0) {
+        std::unordered_map<CString, size_t>().swap(m_index);
         return;
     }
     if (m_index.empty())
         nFrom = 0;
     try {
         for (size_t i = nFrom; i < m_assoc.size(); ++i)
-            m_index[m_assoc[i].first] = i;
+            if (!m_assoc[i].bRemoved)
+                m_index[m_assoc[i].key] = i;
     } catch (...) {
-        m_index.clear(); // searched in place until the next change
+        // Searched in place until the next change, which needs the removed keys' slots gone.
+        if (m_nRemoved > 0)
+            Compact();
+        std::unordered_map<CString, size_t>().swap(m_index);
         throw;
     }
 }
@@ -105,15 +109,17 @@ CString& CMapStringToString::operator[](const CString& key)
 {
     size_t index = IndexOf(key);
     if (index != NOT_FOUND)
-        return m_assoc[index].second;
-    m_assoc.emplace_back(key, CString());
+        return m_assoc[index].value;
+    CAssoc assoc;
+    assoc.key = key;
+    m_assoc.push_back(std::move(assoc));
     try {
         Reindex(m_assoc.size() - 1);
     } catch (...) {
         m_assoc.pop_back();
         throw;
     }
-    return m_assoc.back().second;
+    return m_assoc.back().value;
 }
 
 BOOL CMapStringToString::RemoveKey(const CString& key)
@@ -121,29 +127,71 @@ BOOL CMapStringToString::RemoveKey(const CString& key)
     size_t index = IndexOf(key);
     if (index == NOT_FOUND)
         return FALSE;
+    if (m_index.empty()) {
+        // A small map: its few keys move up.
+        m_assoc.erase(m_assoc.begin() + static_cast<std::ptrdiff_t>(index));
+        return TRUE;
+    }
     m_index.erase(key);
-    m_assoc.erase(m_assoc.begin() + static_cast<std::ptrdiff_t>(index));
-    Reindex(index);
+    CAssoc& assoc = m_assoc[index];
+    assoc.bRemoved = true;
+    assoc.key.Empty();
+    assoc.value.Empty();
+    ++m_nRemoved;
+    if (m_nRemoved > m_assoc.size() / 2)
+        Compact();
     return TRUE;
+}
+
+void CMapStringToString::Compact()
+{
+    size_t nTo = 0;
+    for (size_t i = 0; i < m_assoc.size(); ++i)
+        if (!m_assoc[i].bRemoved)
+            m_assoc[nTo++] = std::move(m_assoc[i]);
+    m_assoc.resize(nTo);
+    m_nRemoved = 0;
+    std::unordered_map<CString, size_t>().swap(m_index);
+    if (m_assoc.size() > SMALL) {
+        try {
+            Reindex(0);
+        } catch (...) {
+            // Searched in place until the next change.
+        }
+    }
 }
 
 void CMapStringToString::RemoveAll()
 {
-    m_assoc.clear();
-    m_index.clear();
+    // A map reused for small requests after a large one costs what a fresh map costs.
+    if (m_assoc.capacity() > 4 * SMALL)
+        std::vector<CAssoc>().swap(m_assoc);
+    else
+        m_assoc.clear();
+    m_nRemoved = 0;
+    std::unordered_map<CString, size_t>().swap(m_index);
+}
+
+size_t CMapStringToString::NextLive(size_t nFrom) const
+{
+    while (nFrom < m_assoc.size() && m_assoc[nFrom].bRemoved)
+        ++nFrom;
+    return nFrom;
 }
 
 // A position is the association's index plus one, so that NULL ends a walk.
 POSITION CMapStringToString::GetStartPosition() const
 {
-    return m_assoc.empty() ? nullptr : reinterpret_cast<POSITION>(uintptr_t{1});
+    size_t index = NextLive(0);
+    return index < m_assoc.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
 }
 
 void CMapStringToString::GetNextAssoc(POSITION& rNextPosition, CString& rKey, CString& rValue) const
 {
     size_t index = reinterpret_cast<uintptr_t>(rNextPosition) - 1;
     const auto& assoc = m_assoc.at(index);
-    rKey = assoc.first;
-    rValue = assoc.second;
-    rNextPosition = index + 1 < m_assoc.size() ? reinterpret_cast<POSITION>(index + 2) : nullptr;
+    rKey = assoc.key;
+    rValue = assoc.value;
+    size_t next = NextLive(index + 1);
+    rNextPosition = next < m_assoc.size() ? reinterpret_cast<POSITION>(next + 1) : nullptr;
 }

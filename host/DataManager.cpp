@@ -73,6 +73,13 @@ std::string CHostDataManager::Address()
     return std::to_string(reinterpret_cast<uintptr_t>(&CHostDataManager::EntryPoint));
 }
 
+namespace {
+
+// A rescan tells this many of the turns it visited, then how many there were.
+const size_t BUSY_TURNS_SHOWN = 20;
+
+} // namespace
+
 void CHostDataManager::OnBusy(BOOL bBusy)
 {
     if (!s_pInstance)
@@ -83,15 +90,19 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         self.m_nBusyRequests = 0;
         self.m_strBusyGame.clear();
         self.m_busyTurns.clear();
+        self.m_strLastBusyTurn.clear();
+        self.m_nBusyTurns = 0;
         return;
     }
     if (self.m_bProgress)
         std::fputs("\r\x1b[K", stderr);
     self.m_out << "  scanned " << (self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"");
-    if (!self.m_busyTurns.empty()) {
-        self.m_out << (self.m_busyTurns.size() == 1 ? ", turn" : ", turns");
+    if (self.m_nBusyTurns > 0) {
+        self.m_out << (self.m_nBusyTurns == 1 ? ", turn" : ", turns");
         for (const std::string& strTurn : self.m_busyTurns)
             self.m_out << " " << strTurn;
+        if (self.m_nBusyTurns > self.m_busyTurns.size())
+            self.m_out << " ... " << self.m_strLastBusyTurn << ", " << self.m_nBusyTurns << " in all";
     }
     self.m_out << " (" << self.m_nBusyRequests << (self.m_nBusyRequests == 1 ? " request" : " requests") << ")\n";
 }
@@ -104,8 +115,12 @@ void CHostDataManager::ShowProgress(const CMapStringToString& map)
     std::string strTurn = Lookup(map, "Turn");
     if (m_nBusyRequests == 1)
         m_strBusyGame = Lookup(map, "GameName");
-    else if (m_busyTurns.empty() || m_busyTurns.back() != strTurn)
-        m_busyTurns.push_back(strTurn);
+    else if (m_nBusyTurns == 0 || m_strLastBusyTurn != strTurn) {
+        ++m_nBusyTurns;
+        m_strLastBusyTurn = strTurn;
+        if (m_busyTurns.size() < BUSY_TURNS_SHOWN)
+            m_busyTurns.push_back(strTurn);
+    }
     if (!m_bProgress)
         return;
     std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered", ToUtf8(Lookup(map, "GameName")).c_str(),

@@ -50,7 +50,10 @@ private:
     size_t m_nBusyRequests = 0;
     // What a rescan visited, told when it is over.
     std::string m_strBusyGame;
+    // The first turns visited, and how many there were in all: memory stays flat however long.
     std::vector<std::string> m_busyTurns;
+    std::string m_strLastBusyTurn;
+    size_t m_nBusyTurns = 0;
     AFX_WAITCURSORHOOK m_pfnOldHook;
 
     static CHostDataManager* s_pInstance;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <set>
+#include <unordered_set>
 #include <sstream>
 
 using nlohmann::json;
@@ -104,11 +105,10 @@ STurn ReadTurn(const json& value, const CPlace& place, const SGame& game)
         CPlace at = place / "planets" / i;
         Object(planets[i], at, {"id", "owner"}, {});
         SPlanet planet{Text(planets[i]["id"], at / "id", false), Text(planets[i]["owner"], at / "owner", true)};
-        if (turn.FindPlanet(planet.strId))
-            (at / "id").Fail("planet \"" + planets[i]["id"].get<std::string>() + "\" is listed twice");
         if (!planet.strOwner.empty() && !game.FindRace(planet.strOwner))
             (at / "owner").Fail("\"" + planets[i]["owner"].get<std::string>() + "\" is not a race of the game");
-        turn.planets.push_back(planet);
+        if (!turn.AddPlanet(std::move(planet)))
+            (at / "id").Fail("planet \"" + planets[i]["id"].get<std::string>() + "\" is listed twice");
     }
     const json& races = Array(value["races"], place / "races");
     for (size_t i = 0; i < races.size(); ++i) {
@@ -119,15 +119,14 @@ STurn ReadTurn(const json& value, const CPlace& place, const SGame& game)
         state.strName = Text(race["name"], at / "name", false);
         if (!game.FindRace(state.strName))
             (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is not a race of the game");
-        if (turn.FindRace(state.strName))
-            (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
         state.strRelation = Text(race["relation"], at / "relation", true);
         state.nShipTypes = static_cast<uint32_t>(Number(race["shipTypes"], at / "shipTypes", 0, UINT32_MAX));
         state.nShips = OptionalNumber(race, "ships", at);
         state.nTech = OptionalNumber(race, "tech", at);
         state.nPopulation = OptionalNumber(race, "population", at);
         state.nScore = OptionalNumber(race, "score", at);
-        turn.races.push_back(state);
+        if (!turn.AddRace(std::move(state)))
+            (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
     }
     return turn;
 }
@@ -143,16 +142,16 @@ SGame ReadGame(const json& value, const CPlace& place)
         Object(races[i], at, {"name"}, {"player"});
         SRace race{Text(races[i]["name"], at / "name", false),
                    races[i].contains("player") ? Text(races[i]["player"], at / "player", true) : ""};
-        if (game.FindRace(race.strName))
+        if (!game.AddRace(std::move(race)))
             (at / "name").Fail("race \"" + races[i]["name"].get<std::string>() + "\" is listed twice");
-        game.races.push_back(race);
     }
     const json& turns = Array(value["turns"], place / "turns");
+    std::unordered_set<uint32_t> numbers;
     for (size_t i = 0; i < turns.size(); ++i) {
         STurn turn = ReadTurn(turns[i], place / "turns" / i, game);
-        if (game.FindTurn(turn.nNumber))
+        if (!numbers.insert(turn.nNumber).second)
             (place / "turns" / i / "number").Fail("turn " + std::to_string(turn.nNumber) + " is listed twice");
-        game.turns.push_back(turn);
+        game.turns.push_back(std::move(turn));
     }
     std::sort(game.turns.begin(), game.turns.end(),
               [](const STurn& a, const STurn& b) { return a.nNumber < b.nNumber; });
@@ -177,42 +176,65 @@ std::string LineAndColumn(const std::string& strText, size_t nByte)
 
 const SPlanet* STurn::FindPlanet(const std::string& strId) const
 {
-    for (const SPlanet& planet : planets)
-        if (planet.strId == strId)
-            return &planet;
-    return nullptr;
+    auto it = m_planetIndex.find(strId);
+    return it == m_planetIndex.end() ? nullptr : &planets[it->second];
 }
 
 const SRaceState* STurn::FindRace(const std::string& strRace) const
 {
-    for (const SRaceState& race : races)
-        if (race.strName == strRace)
-            return &race;
-    return nullptr;
+    auto it = m_raceIndex.find(strRace);
+    return it == m_raceIndex.end() ? nullptr : &races[it->second];
+}
+
+bool STurn::AddPlanet(SPlanet planet)
+{
+    if (!m_planetIndex.emplace(planet.strId, planets.size()).second)
+        return false;
+    planets.push_back(std::move(planet));
+    return true;
+}
+
+bool STurn::AddRace(SRaceState race)
+{
+    if (!m_raceIndex.emplace(race.strName, races.size()).second)
+        return false;
+    races.push_back(std::move(race));
+    return true;
 }
 
 const STurn* SGame::FindTurn(uint32_t nNumber) const
 {
-    for (const STurn& turn : turns)
-        if (turn.nNumber == nNumber)
-            return &turn;
-    return nullptr;
+    auto it = std::lower_bound(turns.begin(), turns.end(), nNumber,
+                               [](const STurn& turn, uint32_t n) { return turn.nNumber < n; });
+    return it != turns.end() && it->nNumber == nNumber ? &*it : nullptr;
 }
 
 const SRace* SGame::FindRace(const std::string& strRace) const
 {
-    for (const SRace& race : races)
-        if (race.strName == strRace)
-            return &race;
-    return nullptr;
+    auto it = m_raceIndex.find(strRace);
+    return it == m_raceIndex.end() ? nullptr : &races[it->second];
+}
+
+bool SGame::AddRace(SRace race)
+{
+    if (!m_raceIndex.emplace(race.strName, races.size()).second)
+        return false;
+    races.push_back(std::move(race));
+    return true;
 }
 
 const SGame* SGameData::FindGame(const std::string& strGame) const
 {
-    for (const SGame& game : games)
-        if (game.strName == strGame)
-            return &game;
-    return nullptr;
+    auto it = m_gameIndex.find(strGame);
+    return it == m_gameIndex.end() ? nullptr : &games[it->second];
+}
+
+bool SGameData::AddGame(SGame game)
+{
+    if (!m_gameIndex.emplace(game.strName, games.size()).second)
+        return false;
+    games.push_back(std::move(game));
+    return true;
 }
 
 void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data)
@@ -231,9 +253,8 @@ void ParseGameFile(const std::string& strName, const std::string& strText, SGame
     const json& games = Array(document["games"], place / "games");
     for (size_t i = 0; i < games.size(); ++i) {
         SGame game = ReadGame(games[i], place / "games" / i);
-        if (data.FindGame(game.strName))
+        if (!data.AddGame(std::move(game)))
             (place / "games" / i / "name").Fail("game \"" + games[i]["name"].get<std::string>() + "\" is listed twice");
-        data.games.push_back(std::move(game));
     }
 }
 

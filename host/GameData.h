@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ struct STurn
 
     const SPlanet* FindPlanet(const std::string& strId) const;
     const SRaceState* FindRace(const std::string& strRace) const;
+    // False, with nothing added, when the id or name is there already.
+    bool AddPlanet(SPlanet planet);
+    bool AddRace(SRaceState race);
+
+private:
+    std::unordered_map<std::string, size_t> m_planetIndex;
+    std::unordered_map<std::string, size_t> m_raceIndex;
 };
 
 struct SRace
@@ -50,7 +58,11 @@ struct SGame
 
     const STurn* FindTurn(uint32_t nNumber) const;
     const SRace* FindRace(const std::string& strRace) const;
+    bool AddRace(SRace race);
     uint32_t NewestTurn() const { return turns.empty() ? 0 : turns.back().nNumber; }
+
+private:
+    std::unordered_map<std::string, size_t> m_raceIndex;
 };
 
 class CGameDataError : public std::runtime_error
@@ -64,6 +76,10 @@ struct SGameData
     std::vector<SGame> games;
 
     const SGame* FindGame(const std::string& strGame) const;
+    bool AddGame(SGame game);
+
+private:
+    std::unordered_map<std::string, size_t> m_gameIndex;
 };
 
 // Reads every file; on any fault throws CGameDataError naming the file, the place and the problem.

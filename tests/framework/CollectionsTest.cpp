@@ -112,6 +112,42 @@ TEST(CMapStringToStringTest, LookupsHoldAsTheMapGrowsAndShrinks)
     EXPECT_EQ(keys.back(), "39=1521");
 }
 
+TEST(CMapStringToStringTest, EmptiedMapKeepsNoTableOfWhatItOnceHeld)
+{
+    CMapStringToString fresh, reused;
+    fresh.SetAt("Function", "Get");
+    for (unsigned long long i = 0; i < 200000; ++i)
+        reused.SetAt(FxUltoa(i), "x");
+    EXPECT_GT(reused.GetHashTableSize(), 200000u);
+    // A scan reuses one reply map: each later small request starts from an empty table.
+    for (int nRequest = 0; nRequest < 3; ++nRequest) {
+        reused.RemoveAll();
+        EXPECT_EQ(reused.GetHashTableSize(), CMapStringToString().GetHashTableSize());
+        reused.SetAt("Function", "Get");
+        reused.SetAt("Owner", "Krell");
+        EXPECT_EQ(reused.GetHashTableSize(), fresh.GetHashTableSize());
+        EXPECT_EQ(reused.GetCount(), 2);
+    }
+}
+
+TEST(CMapStringToStringTest, RemovingKeysOfALargeMapKeepsOrderAndCount)
+{
+    CMapStringToString map;
+    for (unsigned long long i = 0; i < 1000; ++i)
+        map.SetAt(FxUltoa(i), FxUltoa(i));
+    // Every key but the last ten, in an order that leaves holes before compaction.
+    for (unsigned long long i = 0; i < 990; ++i)
+        ASSERT_TRUE(map.RemoveKey(FxUltoa((i * 7) % 990)));
+    EXPECT_EQ(map.GetCount(), 10);
+    std::vector<std::string> keys = KeysInOrder(map);
+    ASSERT_EQ(keys.size(), 10u);
+    EXPECT_EQ(keys.front(), "990=990");
+    EXPECT_EQ(keys.back(), "999=999");
+    map.SetAt("again", "1");
+    EXPECT_EQ(*map.PLookup("again"), "1");
+    EXPECT_EQ(map.PLookup("5"), nullptr);
+}
+
 TEST(CMapStringToStringTest, KeyHoldingANulIsNotItsPrefix)
 {
     CMapStringToString map;
