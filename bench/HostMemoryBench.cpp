@@ -12,13 +12,13 @@
 
 namespace {
 
-// About 50 MB: 20 games of 100 turns of 500 planets and 20 races.
+// About 50 MB: 27 games of 100 turns of 500 planets and 20 races.
 std::string WriteLargeGameFile()
 {
     std::string strPath = (std::filesystem::temp_directory_path() / "sightlines-bench-large.json").string();
     std::ofstream file(strPath, std::ios::binary);
     file << R"({"games": [)";
-    for (int g = 0; g < 20; ++g) {
+    for (int g = 0; g < 27; ++g) {
         file << (g ? "," : "") << R"({"name": "Game )" << g << R"(", "races": [)";
         for (int r = 0; r < 20; ++r)
             file << (r ? "," : "") << R"({"name": "Race )" << r << R"(", "player": "player )" << r << "\"}";

@@ -1,6 +1,7 @@
-// Game files, read as they are parsed: each planet, race and turn goes into the game data as soon
-// as it is complete and is dropped from the document, so that memory holds the file's text and the
-// game data, never a whole document beside them.
+// Game files, read as they are parsed: each planet, race, turn and game goes into the game data as
+// soon as it is complete and is dropped from the document, so that memory holds the file's text and
+// the game data, never a whole document beside them. Nothing stays in a long list of the document
+// either: the parser looks through a list each time an object in it ends.
 #include "GameData.h"
 
 #include "CodePage.h"
@@ -123,6 +124,7 @@ private:
     bool At(std::initializer_list<const char*> pattern) const;
     void EndPlanet(json& value);
     void EndTurnRace(json& value);
+    void EndGameRace(json& value);
     void EndTurn(json& value);
     void EndGame(json& value);
 
@@ -171,8 +173,8 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
         }
         if (event == event_t::value) {
             // An element of a list of objects that is not one.
-            if (At({"games"}) || At({"games", "*", "turns"}) || At({"games", "*", "turns", "*", "planets"}) ||
-                At({"games", "*", "turns", "*", "races"}))
+            if (At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
+                At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"}))
                 (Place(m_frames.size()) / strName).Fail("expected an object");
             return true;
         }
@@ -185,14 +187,17 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
     // The end of an object or an array: the frame still names it.
     bool bKeep = true;
     if (event == event_t::array_end) {
-        if (At({"games", "*"}) || At({"games", "*", "turns", "*"}) || At({"games", "*", "turns", "*", "planets", "*"}) ||
-            At({"games", "*", "turns", "*", "races", "*"}))
+        if (At({"games", "*"}) || At({"games", "*", "races", "*"}) || At({"games", "*", "turns", "*"}) ||
+            At({"games", "*", "turns", "*", "planets", "*"}) || At({"games", "*", "turns", "*", "races", "*"}))
             Place(m_frames.size()).Fail("expected an object");
     } else if (At({"games", "*", "turns", "*", "planets", "*"})) {
         EndPlanet(parsed);
         bKeep = false;
     } else if (At({"games", "*", "turns", "*", "races", "*"})) {
         EndTurnRace(parsed);
+        bKeep = false;
+    } else if (At({"games", "*", "races", "*"})) {
+        EndGameRace(parsed);
         bKeep = false;
     } else if (At({"games", "*", "turns", "*"})) {
         EndTurn(parsed);
@@ -235,6 +240,16 @@ void CGameFileReader::EndTurnRace(json& race)
         (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
 }
 
+void CGameFileReader::EndGameRace(json& value)
+{
+    CPlace at = Place(m_frames.size());
+    Object(value, at, {"name"}, {"player"});
+    SRace race{Text(value["name"], at / "name", false),
+               value.contains("player") ? Text(value["player"], at / "player", true) : ""};
+    if (!m_game.AddRace(std::move(race)))
+        (at / "name").Fail("race \"" + value["name"].get<std::string>() + "\" is listed twice");
+}
+
 void CGameFileReader::EndTurn(json& value)
 {
     CPlace place = Place(m_frames.size());
@@ -259,16 +274,8 @@ void CGameFileReader::EndGame(json& value)
     CPlace place = Place(m_frames.size());
     Object(value, place, {"name", "races", "turns"}, {});
     m_game.strName = Text(value["name"], place / "name", false);
-    const json& races = Array(value["races"], place / "races");
+    Array(value["races"], place / "races");
     Array(value["turns"], place / "turns");
-    for (size_t i = 0; i < races.size(); ++i) {
-        CPlace at = place / "races" / i;
-        Object(races[i], at, {"name"}, {"player"});
-        SRace race{Text(races[i]["name"], at / "name", false),
-                   races[i].contains("player") ? Text(races[i]["player"], at / "player", true) : ""};
-        if (!m_game.AddRace(std::move(race)))
-            (at / "name").Fail("race \"" + races[i]["name"].get<std::string>() + "\" is listed twice");
-    }
     for (const SPending& pending : m_pending) {
         if (m_game.FindRace(pending.strName))
             continue;

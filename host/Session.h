@@ -33,6 +33,8 @@ public:
     void Quit();
     // Whether the race file was left unwritten at the close.
     bool SaveFailed() const { return m_bSaveFailed; }
+    // The commands, as help lists them: how each is written and what it does.
+    static std::vector<std::pair<std::string, std::string>> CommandHelp();
 
 private:
     typedef std::vector<std::string> Args;

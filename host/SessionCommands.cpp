@@ -39,3 +39,11 @@ const std::vector<CSession::SCommand>& CSession::Commands()
     };
     return s_commands;
 }
+
+std::vector<std::pair<std::string, std::string>> CSession::CommandHelp()
+{
+    std::vector<std::pair<std::string, std::string>> help;
+    for (const SCommand& command : Commands())
+        help.emplace_back(command.pszUsage, command.pszText);
+    return help;
+}

@@ -7,6 +7,7 @@
 #include "HostPlugin.h"
 #include "InputFile.h"
 #include "LineReader.h"
+#include "Manual.h"
 #include "Session.h"
 #include "Signals.h"
 
@@ -40,11 +41,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The module beside the program, as in a build tree, or where an installation puts it.
 std::string DefaultPlugin()
 {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return ((error ? fs::path(".") : exe.parent_path()) / "Sightlines.so").string();
+    fs::path folder = error ? fs::path(".") : exe.parent_path();
+    fs::path installed = folder.parent_path() / SIGHTLINES_MODULE_DIR / "Sightlines.so";
+    if (!fs::exists(folder / "Sightlines.so") && fs::exists(installed, error))
+        return installed.string();
+    return (folder / "Sightlines.so").string();
 }
 
 std::string DefaultHome()
@@ -221,16 +227,20 @@ int main(int argc, char** argv)
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
     std::string strHome, strPlugin, strScript;
-    bool bTrace = false, bVersion = false, bBail = false;
+    bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false;
     std::vector<std::string> files;
-    app.add_option("--home", strHome, "the host's home folder, where the race file and settings go");
-    app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside this program)");
+    app.add_option("--home", strHome, "the host's home folder, where the race file and settings go")->type_name("DIR");
+    app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside this program)")
+        ->type_name("PATH");
     app.add_flag("--trace", bTrace, "show every request and answer from the start");
     app.add_flag("--version", bVersion, "print the host's and the plug-in's versions");
+    // For the build: the manual page and the completion come from these very definitions.
+    app.add_flag("--manual-page", bManual)->group("");
+    app.add_flag("--bash-completion", bCompletion)->group("");
     CLI::App* pDemo = app.add_subcommand("demo", "a short scripted session on the sample game, in a fresh home");
     CLI::App* pPlay = app.add_subcommand("play", "play games from JSON game files");
     pPlay->add_option("GAMEFILE", files, "game files")->required();
-    pPlay->add_option("--script", strScript, "commands from this file instead of standard input");
+    pPlay->add_option("--script", strScript, "commands from this file instead of standard input")->type_name("FILE");
     pPlay->add_flag("--bail", bBail, "stop a script or piped session at its first failed command");
     pDemo->fallthrough();
     pPlay->fallthrough();
@@ -244,6 +254,13 @@ int main(int argc, char** argv)
         return EXIT_CANNOT_START;
     }
 
+    if (bManual || bCompletion) {
+        if (bManual)
+            WriteManualPage(std::cout, app, USAGE);
+        else
+            WriteBashCompletion(std::cout, app);
+        return EXIT_SUCCESS;
+    }
     try {
         std::string strModule = strPlugin.empty() ? DefaultPlugin() : Absolute(strPlugin);
         if (bVersion)
