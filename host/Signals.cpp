@@ -29,6 +29,8 @@ void InstallSignalHandlers()
     action.sa_flags = 0;
     for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(nSignal, &action, nullptr);
+    // Output to a reader that went away fails as a write; it does not end the session unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int TakeSignal()

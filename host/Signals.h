@@ -2,7 +2,7 @@
 // handlers only note the signal; the session acts on it between commands.
 #pragma once
 
-// Installs the handlers, without restarting interrupted reads.
+// Installs the handlers, without restarting interrupted reads; a closed output pipe is ignored.
 void InstallSignalHandlers();
 // The signal that arrived since the last call, 0 when none did; taking it clears it.
 int TakeSignal();

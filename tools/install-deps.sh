@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing Sightlines needs, from Debian's packages; does nothing when all
-# is there. With "windows", also the MinGW-w64 cross compilers and Wine.
+# is there. With "windows", also the MinGW-w64 cross compilers and Wine; with "package", what making
+# and checking the packages needs.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev binutils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libedit-dev
 )
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev unzip file)
+fi
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64)
 fi

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs a build into a fresh prefix and runs the installed host as a person would: from an
+# unrelated folder, with a fresh home, no library path and no --plugin.
+# Usage: install-test.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/prefix" "$work/home" "$work/elsewhere"
+cmake --install "$build" --prefix "$work/prefix" > /dev/null
+cd "$work/elsewhere"
+output=$(env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" demo)
+grep -q '"Sightlines\\\\flags": "0111"' <<< "$output" || { echo "the installed demo did not run through:"; echo "$output"; exit 1; }
+env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --version
+for file in share/man/man1/sightlines-host.1 share/bash-completion/completions/sightlines-host \
+            share/sightlines/sample-game.json share/sightlines/game-files.md; do
+  [ -s "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+# The installed sample game plays.
+output=$(echo games | env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" play \
+  "$work/prefix/share/sightlines/sample-game.json")
+grep -q "Pegasus Drift" <<< "$output" || { echo "the installed sample game did not play:"; echo "$output"; exit 1; }
+# The completion completes the subcommands and the options.
+completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host d); COMP_CWORD=1; _sightlines_host; echo "${COMPREPLY[*]}"' \
+  _ "$work/prefix/share/bash-completion/completions/sightlines-host")
+[ "$completed" = demo ] || { echo "completion of d gave: $completed"; exit 1; }
+completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host play --b); COMP_CWORD=2; _sightlines_host; echo "${COMPREPLY[*]}"' \
+  _ "$work/prefix/share/bash-completion/completions/sightlines-host")
+[ "$completed" = --bail ] || { echo "completion of play --b gave: $completed"; exit 1; }
+echo "installed and ran from $work/prefix"
