@@ -76,6 +76,20 @@ std::string Text(const json& value, const CPlace& place, bool bMayBeEmpty)
     }
 }
 
+// A game's or a race's name, which the race file keeps: it would drop a trailing blank, lose a
+// blank name, and read a race beginning with a sign as a game.
+std::string KeptName(const json& value, const CPlace& place, bool bRace)
+{
+    std::string str = Text(value, place, false);
+    if (str.find_first_not_of(" \t\v\f") == std::string::npos)
+        place.Fail("holds only blanks, which the race file cannot keep");
+    if (std::string(" \t\v\f").find(str.back()) != std::string::npos)
+        place.Fail("ends in a blank, which the race file would drop");
+    if (bRace && (str[0] == '+' || str[0] == '-'))
+        place.Fail("begins with \"" + str.substr(0, 1) + "\", which the race file would read as a game");
+    return str;
+}
+
 uint64_t Number(const json& value, const CPlace& place, uint64_t nMin, uint64_t nMax)
 {
     bool bWhole = value.is_number_unsigned() || (value.is_number_integer() && value.get<int64_t>() >= 0);
@@ -98,6 +112,7 @@ struct SFrame
     std::string strName;
     size_t nElements = 0;
     std::string strKey; // the key whose value comes next, in an object
+    std::unordered_set<std::string> keys;
 };
 
 // A planet or a turn's race, checked against the game's races once the game is complete (its races
@@ -117,8 +132,17 @@ public:
     CGameFileReader(const std::string& strName, SGameData& data) : m_strName(strName), m_data(data) {}
 
     bool OnEvent(int nDepth, json::parse_event_t event, json& parsed);
+    // Every content problem found, one per line, as many as are worth reading.
+    std::string Problems() const;
+    bool HasProblems() const { return m_nProblems > 0; }
 
 private:
+    // At most this many problems are told; the count says how many more there were.
+    static const size_t PROBLEMS_TOLD = 20;
+
+    void Record(const std::string& strProblem);
+    template <typename Fn>
+    void Checked(Fn fn);
     CPlace Place(size_t nDepth) const;
     // The names of the open containers from the root, as in "games/0/turns/3".
     bool At(std::initializer_list<const char*> pattern) const;
@@ -135,7 +159,36 @@ private:
     STurn m_turn;
     std::unordered_set<uint32_t> m_turnNumbers;
     std::vector<SPending> m_pending;
+    std::vector<std::string> m_problems;
+    size_t m_nProblems = 0;
 };
+
+void CGameFileReader::Record(const std::string& strProblem)
+{
+    if (m_nProblems++ < PROBLEMS_TOLD)
+        m_problems.push_back(strProblem);
+}
+
+std::string CGameFileReader::Problems() const
+{
+    std::string str;
+    for (const std::string& strProblem : m_problems)
+        str += (str.empty() ? "" : "\n") + strProblem;
+    if (m_nProblems > m_problems.size())
+        str += "\n" + m_strName + ": " + std::to_string(m_nProblems - m_problems.size()) + " more problems";
+    return str;
+}
+
+// Runs a part of the reading; a problem it finds is recorded and the reading goes on.
+template <typename Fn>
+void CGameFileReader::Checked(Fn fn)
+{
+    try {
+        fn();
+    } catch (const CGameDataError& error) {
+        Record(error.what());
+    }
+}
 
 CPlace CGameFileReader::Place(size_t nDepth) const
 {
@@ -162,7 +215,10 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
 {
     using event_t = json::parse_event_t;
     if (event == event_t::key) {
-        m_frames.back().strKey = parsed.get<std::string>();
+        SFrame& frame = m_frames.back();
+        frame.strKey = parsed.get<std::string>();
+        if (!frame.keys.insert(frame.strKey).second)
+            Checked([&] { (Place(m_frames.size()) / frame.strKey).Fail("the key is repeated"); });
         return true;
     }
     if (event == event_t::object_start || event == event_t::array_start || event == event_t::value) {
@@ -175,13 +231,13 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
             // An element of a list of objects that is not one.
             if (At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
                 At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"}))
-                (Place(m_frames.size()) / strName).Fail("expected an object");
+                Checked([&] { (Place(m_frames.size()) / strName).Fail("expected an object"); });
             return true;
         }
         SFrame frame;
         frame.bArray = event == event_t::array_start;
         frame.strName = strName;
-        m_frames.push_back(frame);
+        m_frames.push_back(std::move(frame));
         return true;
     }
     // The end of an object or an array: the frame still names it.
@@ -189,21 +245,25 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
     if (event == event_t::array_end) {
         if (At({"games", "*"}) || At({"games", "*", "races", "*"}) || At({"games", "*", "turns", "*"}) ||
             At({"games", "*", "turns", "*", "planets", "*"}) || At({"games", "*", "turns", "*", "races", "*"}))
-            Place(m_frames.size()).Fail("expected an object");
+            Checked([&] { Place(m_frames.size()).Fail("expected an object"); });
     } else if (At({"games", "*", "turns", "*", "planets", "*"})) {
-        EndPlanet(parsed);
+        Checked([&] { EndPlanet(parsed); });
         bKeep = false;
     } else if (At({"games", "*", "turns", "*", "races", "*"})) {
-        EndTurnRace(parsed);
+        Checked([&] { EndTurnRace(parsed); });
         bKeep = false;
     } else if (At({"games", "*", "races", "*"})) {
-        EndGameRace(parsed);
+        Checked([&] { EndGameRace(parsed); });
         bKeep = false;
     } else if (At({"games", "*", "turns", "*"})) {
-        EndTurn(parsed);
+        Checked([&] { EndTurn(parsed); });
+        m_turn = STurn();
         bKeep = false;
     } else if (At({"games", "*"})) {
-        EndGame(parsed);
+        Checked([&] { EndGame(parsed); });
+        m_game = SGame();
+        m_turnNumbers.clear();
+        m_pending.clear();
         bKeep = false;
     }
     m_frames.pop_back();
@@ -244,7 +304,7 @@ void CGameFileReader::EndGameRace(json& value)
 {
     CPlace at = Place(m_frames.size());
     Object(value, at, {"name"}, {"player"});
-    SRace race{Text(value["name"], at / "name", false),
+    SRace race{KeptName(value["name"], at / "name", true),
                value.contains("player") ? Text(value["player"], at / "player", true) : ""};
     if (!m_game.AddRace(std::move(race)))
         (at / "name").Fail("race \"" + value["name"].get<std::string>() + "\" is listed twice");
@@ -266,30 +326,28 @@ void CGameFileReader::EndTurn(json& value)
     if (!m_turnNumbers.insert(m_turn.nNumber).second)
         (place / "number").Fail("turn " + std::to_string(m_turn.nNumber) + " is listed twice");
     m_game.turns.push_back(std::move(m_turn));
-    m_turn = STurn();
 }
 
 void CGameFileReader::EndGame(json& value)
 {
     CPlace place = Place(m_frames.size());
     Object(value, place, {"name", "races", "turns"}, {});
-    m_game.strName = Text(value["name"], place / "name", false);
+    m_game.strName = KeptName(value["name"], place / "name", false);
     Array(value["races"], place / "races");
     Array(value["turns"], place / "turns");
     for (const SPending& pending : m_pending) {
         if (m_game.FindRace(pending.strName))
             continue;
         CPlace at = place / "turns" / pending.nTurn / (pending.bPlanet ? "planets" : "races") / pending.nItem;
-        (at / (pending.bPlanet ? "owner" : "name")).Fail("\"" + pending.strShown + "\" is not a race of the game");
+        Checked([&] {
+            (at / (pending.bPlanet ? "owner" : "name")).Fail("\"" + pending.strShown + "\" is not a race of the game");
+        });
     }
     std::sort(m_game.turns.begin(), m_game.turns.end(),
               [](const STurn& a, const STurn& b) { return a.nNumber < b.nNumber; });
     std::string strShown = value["name"].get<std::string>();
     if (!m_data.AddGame(std::move(m_game)))
         (place / "name").Fail("game \"" + strShown + "\" is listed twice");
-    m_game = SGame();
-    m_turnNumbers.clear();
-    m_pending.clear();
 }
 
 std::string LineAndColumn(const std::string& strText, size_t nByte)
@@ -313,18 +371,27 @@ void ParseGameFile(const std::string& strName, const std::string& strText, SGame
     CGameFileReader reader(strName, data);
     json document;
     try {
-        document = json::parse(strText, [&reader](int nDepth, json::parse_event_t event, json& parsed) {
-            return reader.OnEvent(nDepth, event, parsed);
-        });
+        // JSON with comments, as the format is documented.
+        document = json::parse(
+            strText,
+            [&reader](int nDepth, json::parse_event_t event, json& parsed) { return reader.OnEvent(nDepth, event, parsed); },
+            true, true);
     } catch (const json::parse_error& error) {
         std::string strWhat = error.what();
-        size_t nAt = strWhat.rfind(": ");
-        throw CGameDataError(strName + ": " + LineAndColumn(strText, error.byte) + ": " +
-                             (nAt == std::string::npos ? strWhat : strWhat.substr(nAt + 2)));
+        // The library's own text after its place, which it gives as line and column.
+        size_t nColumn = strWhat.find("column");
+        size_t nAt = strWhat.find(": ", nColumn == std::string::npos ? 0 : nColumn);
+        std::string strSyntax = strName + ": " + LineAndColumn(strText, error.byte) + ": " +
+                                (nAt == std::string::npos ? strWhat : strWhat.substr(nAt + 2));
+        throw CGameDataError(reader.HasProblems() ? reader.Problems() + "\n" + strSyntax : strSyntax);
     }
+    if (reader.HasProblems())
+        throw CGameDataError(reader.Problems());
     CPlace place(strName);
     Object(document, place, {"games"}, {});
     Array(document["games"], place / "games");
+    if (reader.HasProblems())
+        throw CGameDataError(reader.Problems());
 }
 
 SGameData LoadGameFiles(const std::vector<std::string>& paths)

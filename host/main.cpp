@@ -279,7 +279,10 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         std::cerr << "sightlines-host: out of memory\n";
     } catch (const std::exception& error) {
-        std::cerr << "sightlines-host: " << error.what() << "\n";
+        // One line per problem: a game file may have several.
+        std::istringstream lines(error.what());
+        for (std::string strLine; std::getline(lines, strLine);)
+            std::cerr << "sightlines-host: " << strLine << "\n";
     }
     return EXIT_CANNOT_START;
 }

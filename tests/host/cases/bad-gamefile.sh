@@ -17,4 +17,20 @@ run snowman.json
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": -1, "planets": [], "races": []}]}]}' > negative.json
 run negative.json
 run "$SAMPLE" "$SAMPLE"
+# Comments are allowed; every content problem of a file is told in one run.
+cat > three.json <<'JSON'
+// Three problems, and comments around them.
+{
+  "games": [
+    {
+      "name": "G",   /* the game's name */
+      "races": [{"name": "A"}, {"name": "-Minus"}, {"name": "Trail "}],
+      "turns": [{"number": 1, "number": 2, "planets": [], "races": []}]
+    }
+  ]
+}
+JSON
+run three.json
+printf '{"games": [{"name": "   ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
+run blank-and-trailing.json
 [ -e home ] && echo "home was created" || echo "nothing written"
