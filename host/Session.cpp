@@ -1,7 +1,9 @@
 #include "Session.h"
 
 #include "CodePage.h"
+#include "NameMatch.h"
 #include "RaceTable.h"
+#include "TextLayout.h"
 #include "framework/Decimal.h"
 
 #include <filesystem>
@@ -120,9 +122,10 @@ std::vector<std::string> SplitCommandLine(const std::string& strLine)
     return words;
 }
 
-CSession::CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out,
-                   std::ostream& err)
-    : m_data(data), m_out(out), m_err(err), m_settings(AbsolutePath(SETTINGS_FILE)), m_dataManager(data, m_settings, out)
+CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath, bool bTrace,
+                   std::ostream& out, std::ostream& err)
+    : m_data(std::move(data)), m_gameFiles(std::move(gameFiles)), m_out(out), m_err(err),
+      m_settings(AbsolutePath(SETTINGS_FILE)), m_dataManager(m_data, m_settings, out)
 {
     m_dataManager.SetTrace(bTrace);
     m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };
@@ -202,7 +205,16 @@ bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 
 void CSession::Dispatch(const std::string& strCommand, const Args& args)
 {
-    std::string strName = strCommand == "exit" ? "quit" : strCommand;
+    std::vector<std::string> names;
+    for (const SCommand& command : Commands())
+        names.push_back(command.pszName);
+    names.push_back("exit");
+    std::string strName, strHint;
+    if (!MatchName(strCommand, names, false, strName, strHint))
+        throw CCommandError("unknown command \"" + strCommand + "\"" +
+                            (strHint.empty() ? " (help lists the commands)" : strHint));
+    if (strName == "exit")
+        strName = "quit";
     for (const SCommand& command : Commands()) {
         if (strName != command.pszName)
             continue;
@@ -210,15 +222,28 @@ void CSession::Dispatch(const std::string& strCommand, const Args& args)
         command.pfnRun(*this, args);
         return;
     }
-    throw CCommandError("unknown command \"" + strCommand + "\" (help lists the commands)");
 }
 
-void CSession::Help()
+void CSession::Help(const Args& args)
 {
+    if (args.empty()) {
+        for (const SCommand& command : Commands()) {
+            std::string strUsage = command.pszUsage;
+            strUsage.resize(std::max<size_t>(strUsage.size(), 22), ' ');
+            m_out << "  " << strUsage << "  " << command.pszText << "\n";
+        }
+        m_out << "Names need no quotes unless they hold blanks; case does not matter where it is plain.\n";
+        return;
+    }
+    std::vector<std::string> names;
+    for (const SCommand& command : Commands())
+        names.push_back(command.pszName);
+    std::string strName, strHint;
+    if (!MatchName(args[0], names, false, strName, strHint))
+        throw CCommandError("no command \"" + args[0] + "\"" + strHint);
     for (const SCommand& command : Commands()) {
-        std::string strUsage = command.pszUsage;
-        strUsage.resize(std::max<size_t>(strUsage.size(), 24), ' ');
-        m_out << "  " << strUsage << "  " << command.pszText << "\n";
+        if (strName == command.pszName)
+            m_out << "  " << command.pszUsage << "\n" << Wrapped(std::string(command.pszText) + ". " + command.pszMore, 4, 78);
     }
 }
 
@@ -228,8 +253,13 @@ void CSession::Games()
         m_out << "  " << Quote(game.strName) << ": turns";
         for (const STurn& turn : game.turns)
             m_out << " " << turn.nNumber << (turn.bInMemory ? "" : " (on disk)");
+        if (m_strFilteredTable == "13")
+            m_out << "; filtering " << (FilteringOn(game.strName) ? "on" : "off");
         m_out << "\n";
     }
+    // The plug-in's current game is the one the host shows.
+    if (m_strFilteredTable == "13" && !m_strGame.empty())
+        FilteringOn(m_strGame);
 }
 
 const SGame& CSession::CurrentGame() const
@@ -256,10 +286,8 @@ void CSession::Report(const char* pszEvent, size_t nRequestsBefore)
 
 void CSession::Open(const Args& args)
 {
-    std::string strGame = ToCp1251(args[0]);
+    std::string strGame = MatchGame(args[0]);
     const SGame* pGame = m_data.FindGame(strGame);
-    if (!pGame)
-        throw CCommandError("no game \"" + args[0] + "\" (games lists them)");
     uint32_t nTurn = pGame->NewestTurn();
     if (args.size() == 2) {
         // Out of range is refused, never wrapped into another turn.
@@ -284,6 +312,17 @@ void CSession::Open(const Args& args)
 void CSession::Reload()
 {
     CurrentGame();
+    if (!m_gameFiles.empty()) {
+        // Read whole before anything changes: a file that does not read leaves the games as they were.
+        SGameData data = LoadGameFiles(m_gameFiles);
+        const SGame* pGame = data.FindGame(m_strGame);
+        if (!pGame || !pGame->FindTurn(m_nTurn))
+            throw CCommandError("the game files no longer hold " + Quote(m_strGame) + ", turn " +
+                                std::to_string(m_nTurn) + ": nothing reloaded");
+        m_data = std::move(data);
+        m_out << "read " << m_gameFiles.size() << (m_gameFiles.size() == 1 ? " game file" : " game files")
+              << " again\n";
+    }
     size_t nBefore = m_dataManager.RequestCount();
     CMapStringToString map = EventMap();
     m_pPlugin->OnReportLoaded(map);
@@ -306,9 +345,28 @@ void CSession::ShowTable()
 {
     const SGame& game = CurrentGame();
     std::vector<SRaceRow> rows = BuildRaceTable(game, *game.FindTurn(m_nTurn));
-    if (m_strFilteredTable == "13")
+    bool bFiltered = m_strFilteredTable == "13";
+    if (bFiltered)
         FilterRaceTable(*m_pPlugin, m_strGame, rows);
-    m_out << "race table of " << Quote(m_strGame) << ", turn " << m_nTurn << ":\n" << RenderRaceTable(rows);
+    m_out << "race table of " << Quote(m_strGame) << ", turn " << m_nTurn;
+    if (bFiltered)
+        m_out << ", filtering " << (FilteringOn(m_strGame) ? "on" : "off");
+    m_out << ":\n" << RenderRaceTable(rows);
+    // What changed since this game's table was last shown, so that nothing drops out unsaid.
+    std::map<std::string, bool>& last = m_lastShown[m_strGame];
+    std::string strNowShown, strNowHidden;
+    for (const SRaceRow& row : rows) {
+        auto it = last.find(row.cells[0]);
+        if (it != last.end() && it->second != row.bShown)
+            (row.bShown ? strNowShown : strNowHidden) += (row.bShown ? strNowShown : strNowHidden).empty()
+                                                              ? ToUtf8(row.cells[0])
+                                                              : ", " + ToUtf8(row.cells[0]);
+        last[row.cells[0]] = row.bShown;
+    }
+    if (!strNowShown.empty())
+        m_out << "  now shown: " << strNowShown << "\n";
+    if (!strNowHidden.empty())
+        m_out << "  now hidden: " << strNowHidden << "\n";
 }
 
 void CSession::OnRefresh(const std::string& strGame)
@@ -327,7 +385,7 @@ void CSession::Select(const Args& args)
     const STurn& turn = *game.FindTurn(m_nTurn);
     std::vector<std::string> selection;
     for (const std::string& strRace : args) {
-        std::string strName = ToCp1251(strRace);
+        std::string strName = MatchRace(strRace);
         if (!turn.FindRace(strName))
             throw CCommandError("no row \"" + strRace + "\" in the race table");
         selection.push_back(strName);
@@ -355,6 +413,15 @@ void CSession::Command(const Args& args)
         throw CCommandError("the plug-in's menu has no \"" + args[0] + "\" (menu lists it)");
     CurrentGame();
     m_out << "command " << Quote(it->second) << "\n";
+    // What is done by hand, for why to tell later.
+    if (it->second == "Add race(s)" || it->second == "Remove race(s)") {
+        for (const std::string& strRace : m_dataManager.m_selection)
+            m_byHand[{m_strGame, strRace}] = it->second == "Add race(s)" ? "added by hand" : "removed by hand";
+    } else if (it->second == "Rescan") {
+        for (auto& entry : m_byHand)
+            if (entry.first.first == m_strGame && entry.second == "added by hand")
+                entry.second = "added by hand, then dropped by a rescan";
+    }
     size_t nBefore = m_dataManager.RequestCount();
     CMapStringToString map = EventMap();
     map.SetAt("Command", it->second.c_str());

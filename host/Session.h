@@ -19,8 +19,9 @@ class CSession
 public:
     // The home folder is the current directory already. Throws what loading the plug-in throws.
     // Results go to out, errors and warnings to err.
-    CSession(const SGameData& data, const std::string& strPluginPath, bool bTrace, std::ostream& out,
-             std::ostream& err);
+    // gameFiles are where data came from, read again by reload (none for a built-in game).
+    CSession(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath, bool bTrace,
+             std::ostream& out, std::ostream& err);
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
     ~CSession();
@@ -44,6 +45,7 @@ private:
         const char* pszName;
         const char* pszUsage;
         const char* pszText;
+        const char* pszMore; // what help COMMAND adds
         size_t nMinArgs;
         size_t nMaxArgs;
         void (*pfnRun)(CSession& session, const Args& args);
@@ -51,8 +53,11 @@ private:
     static const std::vector<SCommand>& Commands();
     void Dispatch(const std::string& strCommand, const Args& args);
 
-    void Help();
+    void Help(const Args& args);
     void Games();
+    void Why(const Args& args);
+    // A menu command of the plug-in by its own caption, after selecting the rows named, if any.
+    void Shortcut(const char* pszCaption, const Args& races);
     void Open(const Args& args);
     void Reload();
     void GamesListModified();
@@ -69,12 +74,18 @@ private:
     void RaceFile();
 
     const SGame& CurrentGame() const;
+    // The game or the race of the open turn that a typed name stands for, in Windows-1251.
+    std::string MatchGame(const std::string& strTyped) const;
+    std::string MatchRace(const std::string& strTyped) const;
+    // Whether the plug-in filters the game: asked with a row that can never be recorded.
+    bool FilteringOn(const std::string& strGame);
     CDialog& OptionsPage();
     void OnRefresh(const std::string& strGame);
     CMapStringToString EventMap() const;
     void Report(const char* pszEvent, size_t nRequestsBefore);
 
-    const SGameData& m_data;
+    SGameData m_data;
+    std::vector<std::string> m_gameFiles;
     std::ostream& m_out;
     std::ostream& m_err;
     bool m_bSaveFailed = false;
@@ -87,6 +98,10 @@ private:
     std::string m_strFilteredTable;
     std::string m_strGame; // Windows-1251; empty until a game is opened
     uint32_t m_nTurn = 0;
+    // Per game, whether each race was shown when its table was last shown.
+    std::map<std::string, std::map<std::string, bool>> m_lastShown;
+    // Per game and race, what was done by hand in this session: "added" or "removed".
+    std::map<std::pair<std::string, std::string>, std::string> m_byHand;
 };
 
 // Splits a command line into words; double quotes hold a word with blanks.

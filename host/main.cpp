@@ -156,7 +156,7 @@ int Demo(const std::string& strPlugin, bool bTrace)
     EnterHome(home.string());
     int nStatus;
     {
-        CSession session(data, strPlugin, bTrace, std::cout, std::cerr);
+        CSession session(std::move(data), {}, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
         CLineReader reader(script, false);
         SRunOptions options;
@@ -188,7 +188,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
     EnterHome(strHomePath);
     CHomeLock lock(strHomePath);
-    CSession session(data, strPlugin, bTrace, std::cout, std::cerr);
+    CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     if (reader.Interactive())
         std::cout << "Type help for the commands, quit to leave.\n";

@@ -1,0 +1,84 @@
+#include "NameMatch.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+// Edits from one name to the other, a swap of two neighbouring letters counting as one.
+size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+std::string Quoted(const std::string& str, bool bCp1251)
+{
+    return "\"" + (bCp1251 ? ToUtf8(str) : str) + "\"";
+}
+
+} // namespace
+
+std::string FoldCase(const std::string& strCp1251)
+{
+    std::string str = strCp1251;
+    for (char& ch : str) {
+        unsigned char by = static_cast<unsigned char>(ch);
+        if ((by >= 'A' && by <= 'Z') || (by >= 0xC0 && by <= 0xDF))
+            ch = static_cast<char>(by + 0x20);
+        else if (by == 0xA8) // Ё
+            ch = static_cast<char>(0xB8);
+    }
+    return str;
+}
+
+bool MatchName(const std::string& strTyped, const std::vector<std::string>& candidates, bool bCp1251,
+               std::string& strMatch, std::string& strHint)
+{
+    strHint.clear();
+    if (std::find(candidates.begin(), candidates.end(), strTyped) != candidates.end()) {
+        strMatch = strTyped;
+        return true;
+    }
+    std::string strFolded = FoldCase(strTyped);
+    std::vector<std::string> sameButCase;
+    for (const std::string& strCandidate : candidates)
+        if (FoldCase(strCandidate) == strFolded)
+            sameButCase.push_back(strCandidate);
+    if (sameButCase.size() == 1) {
+        strMatch = sameButCase[0];
+        return true;
+    }
+    if (sameButCase.size() > 1) {
+        strHint = " (";
+        for (size_t i = 0; i < sameButCase.size(); ++i)
+            strHint += (i ? " or " : "") + Quoted(sameButCase[i], bCp1251);
+        strHint += "?)";
+        return false;
+    }
+    // A near miss: a slip of a key or two, in a name long enough for that to mean something.
+    size_t nBest = std::max<size_t>(1, strFolded.size() / 4) + 1;
+    std::string strBest;
+    for (const std::string& strCandidate : candidates) {
+        size_t n = Distance(strFolded, FoldCase(strCandidate));
+        if (n < nBest) {
+            nBest = n;
+            strBest = strCandidate;
+        }
+    }
+    if (!strBest.empty())
+        strHint = " (did you mean " + Quoted(strBest, bCp1251) + "?)";
+    return false;
+}

@@ -1,0 +1,29 @@
+# Why a race is shown or hidden, told from the plug-in's own filter and the game files; the
+# shortcuts a player types; names matched without regard to case, and near misses.
+cat > script <<'SCRIPT'
+open "andromeda rim" 1
+why krell
+enable
+why Krell
+why Zorg
+why Oshenni
+open "Andromeda Rim" 2
+why oshenni
+add skarn
+why Skarn
+why Krel
+opne "Andromeda Rim"
+help why
+rescan
+why Skarn
+config
+untick "Add race when found a planet"
+untick "Add race when encounter a ship"
+ok
+open "pegasus drift"
+games
+why Velari
+quit
+SCRIPT
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
+echo "exit $?"
