@@ -1,12 +1,99 @@
 #include "LineReader.h"
 
+#include "CodePage.h"
+#include "CommandLine.h"
+#include "NameMatch.h"
 #include "Signals.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <editline/readline.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+const int HISTORY_LINES = 1000;
+
+CLineReader::Completer g_completer;
+
+// Compared as a player means it: without regard to case, in the host's code page where it can.
+std::string Folded(const std::string& strUtf8)
+{
+    try {
+        return FoldCase(ToCp1251(strUtf8));
+    } catch (const std::exception&) {
+        return strUtf8;
+    }
+}
+
+char* Copy(const std::string& str)
+{
+    char* psz = static_cast<char*>(std::malloc(str.size() + 1));
+    if (psz)
+        std::memcpy(psz, str.c_str(), str.size() + 1);
+    return psz;
+}
+
+// The line editor asks for the words that complete the one from nStart to the cursor.
+char** Complete(const char*, int nStart, int)
+{
+    rl_attempted_completion_over = 1;
+    if (!g_completer)
+        return nullptr;
+    std::string strLine(rl_line_buffer, static_cast<size_t>(rl_point));
+    SPartialLine partial = SplitPartialLine(strLine);
+    std::vector<std::string> candidates;
+    try {
+        candidates = g_completer(partial.words);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    // The editor replaces from its own word start, which may lie inside a quoted name.
+    size_t nTyped = static_cast<size_t>(nStart) > partial.nCurrentStart ? nStart - partial.nCurrentStart : 0;
+    std::string strPrefix = Folded(partial.strCurrent);
+    std::vector<std::string> matches;
+    for (const std::string& strCandidate : candidates) {
+        if (Folded(strCandidate).compare(0, strPrefix.size(), strPrefix) != 0)
+            continue;
+        std::string strQuoted = QuoteWord(strCandidate);
+        if (strQuoted.size() >= nTyped)
+            matches.push_back(strQuoted.substr(nTyped));
+    }
+    if (matches.empty())
+        return nullptr;
+    // First the text common to every match, which the editor puts in; then the matches.
+    std::string strCommon = matches[0];
+    for (const std::string& strMatch : matches) {
+        size_t n = 0;
+        while (n < strCommon.size() && n < strMatch.size() && strCommon[n] == strMatch[n])
+            ++n;
+        strCommon.resize(n);
+    }
+    char** ppMatches = static_cast<char**>(std::calloc(matches.size() + 2, sizeof(char*)));
+    if (!ppMatches)
+        return nullptr;
+    ppMatches[0] = Copy(matches.size() == 1 ? matches[0] : strCommon);
+    for (size_t i = 0; matches.size() > 1 && i < matches.size(); ++i)
+        ppMatches[i + 1] = Copy(matches[i]);
+    return ppMatches;
+}
+
+} // namespace
+
+std::string HistoryFile()
+{
+    const char* pszState = std::getenv("XDG_STATE_HOME");
+    if (pszState && pszState[0] == '/')
+        return std::string(pszState) + "/sightlines-host/history";
+    const char* pszHome = std::getenv("HOME");
+    if (!pszHome || pszHome[0] != '/')
+        return std::string();
+    return std::string(pszHome) + "/.local/state/sightlines-host/history";
+}
 
 CLineReader::CLineReader(std::istream& in, bool bStandardInput)
     : m_in(in), m_bInteractive(bStandardInput && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
@@ -16,6 +103,34 @@ CLineReader::CLineReader(std::istream& in, bool bStandardInput)
         EndInputOnSignal(fdEmpty);
     else if (fdEmpty >= 0)
         ::close(fdEmpty);
+    if (!m_bInteractive)
+        return;
+    // Names are single words to the editor only where blanks part them.
+    rl_basic_word_break_characters = " \t";
+    rl_completer_quote_characters = "";
+    rl_attempted_completion_function = Complete;
+    stifle_history(HISTORY_LINES);
+    m_strHistoryFile = HistoryFile();
+    if (!m_strHistoryFile.empty())
+        ::read_history(m_strHistoryFile.c_str());
+}
+
+CLineReader::~CLineReader()
+{
+    g_completer = nullptr;
+    if (m_strHistoryFile.empty())
+        return;
+    // What was typed is nobody else's to read.
+    mode_t nOld = ::umask(077);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(m_strHistoryFile).parent_path(), error);
+    ::write_history(m_strHistoryFile.c_str());
+    ::umask(nOld);
+}
+
+void CLineReader::SetCompleter(Completer completer)
+{
+    g_completer = std::move(completer);
 }
 
 bool CLineReader::ReadLine(std::string& strLine)

@@ -1,20 +1,35 @@
-// Command lines from a person at a terminal (with line editing and history), a script or a pipe.
+// Command lines from a person at a terminal (with line editing, completion and a history kept
+// between sessions), a script or a pipe.
 #pragma once
 
+#include <functional>
 #include <istream>
-#include <memory>
 #include <string>
+#include <vector>
 
 class CLineReader
 {
 public:
+    // The words that may come next, given the words before them.
+    typedef std::function<std::vector<std::string>(const std::vector<std::string>& words)> Completer;
+
     // Reads from in; with line editing when in is standard input on a terminal.
-    explicit CLineReader(std::istream& in, bool bStandardInput);
+    CLineReader(std::istream& in, bool bStandardInput);
+    CLineReader(const CLineReader&) = delete;
+    CLineReader& operator=(const CLineReader&) = delete;
+    // Keeps the history for the next session.
+    ~CLineReader();
 
     bool Interactive() const { return m_bInteractive; }
     bool ReadLine(std::string& strLine);
+    void SetCompleter(Completer completer);
 
 private:
     std::istream& m_in;
     bool m_bInteractive;
+    std::string m_strHistoryFile;
 };
+
+// Where the history of typed commands is kept: under XDG_STATE_HOME when that is an absolute path,
+// else under ~/.local/state; empty when there is no home.
+std::string HistoryFile();

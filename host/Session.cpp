@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CodePage.h"
+#include "CommandLine.h"
 #include "NameMatch.h"
 #include "RaceTable.h"
 #include "TextLayout.h"
@@ -96,32 +97,6 @@ void ExpectArgs(const std::vector<std::string>& args, size_t nMin, size_t nMax, 
 
 } // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& strLine)
-{
-    std::vector<std::string> words;
-    std::string strWord;
-    bool bInWord = false, bQuoted = false;
-    for (char ch : strLine) {
-        if (ch == '"') {
-            bQuoted = !bQuoted;
-            bInWord = true;
-        } else if ((ch == ' ' || ch == '\t') && !bQuoted) {
-            if (bInWord)
-                words.push_back(strWord);
-            strWord.clear();
-            bInWord = false;
-        } else {
-            strWord += ch;
-            bInWord = true;
-        }
-    }
-    if (bQuoted)
-        throw CCommandError("a quote is not closed");
-    if (bInWord)
-        words.push_back(strWord);
-    return words;
-}
-
 CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath, bool bTrace,
                    std::ostream& out, std::ostream& err)
     : m_data(std::move(data)), m_gameFiles(std::move(gameFiles)), m_out(out), m_err(err),
@@ -189,7 +164,7 @@ bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 {
     try {
         std::vector<std::string> words = SplitCommandLine(strLine);
-        if (words.empty() || words[0][0] == '#')
+        if (words.empty())
             return true;
         if (!m_pPlugin)
             throw CCommandError("the plug-in is closed");

@@ -34,6 +34,8 @@ public:
     void Quit();
     // Whether the race file was left unwritten at the close.
     bool SaveFailed() const { return m_bSaveFailed; }
+    // The words that may follow these at the prompt: commands, games, races, captions, boxes.
+    std::vector<std::string> Completions(const std::vector<std::string>& words);
     // The commands, as help lists them: how each is written and what it does.
     static std::vector<std::pair<std::string, std::string>> CommandHelp();
 
@@ -104,5 +106,3 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> m_byHand;
 };
 
-// Splits a command line into words; double quotes hold a word with blanks.
-std::vector<std::string> SplitCommandLine(const std::string& strLine);

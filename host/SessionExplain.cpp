@@ -138,3 +138,52 @@ void CSession::Why(const Args& args)
                      "encounter a ship\" is on; a rescan leaves the newest turn to its own arrival.)",
                      2);
 }
+
+std::vector<std::string> CSession::Completions(const std::vector<std::string>& words)
+{
+    std::vector<std::string> names;
+    if (words.empty() || words[0] == "help") {
+        if (words.size() <= 1)
+            for (const SCommand& command : Commands())
+                names.push_back(command.pszName);
+        return names;
+    }
+    std::vector<std::string> commands;
+    for (const SCommand& command : Commands())
+        commands.push_back(command.pszName);
+    std::string strCommand, strHint;
+    if (!MatchName(words[0], commands, false, strCommand, strHint))
+        return names;
+    if (strCommand == "open" && words.size() == 1) {
+        for (const SGame& game : m_data.games)
+            names.push_back(ToUtf8(game.strName));
+    } else if (strCommand == "open" && words.size() == 2) {
+        try {
+            const SGame* pGame = m_data.FindGame(MatchGame(words[1]));
+            for (const STurn& turn : pGame->turns)
+                names.push_back(std::to_string(turn.nNumber));
+        } catch (const std::exception&) {
+        }
+    } else if (strCommand == "select" || strCommand == "why" || strCommand == "add" || strCommand == "remove") {
+        if (const SGame* pGame = m_data.FindGame(m_strGame))
+            if (const STurn* pTurn = pGame->FindTurn(m_nTurn))
+                for (const SRaceState& race : pTurn->races)
+                    names.push_back(ToUtf8(race.strName));
+    } else if (strCommand == "command" && words.size() == 1) {
+        for (const auto& item : m_menu)
+            names.push_back(ToUtf8(item.second));
+    } else if ((strCommand == "tick" || strCommand == "untick") && words.size() == 1 && m_pConfig) {
+        for (const auto& page : m_pConfig->Pages()) {
+            if (!page.second)
+                continue;
+            for (CWnd* pBox = page.second->GetWindow(GW_CHILD); pBox; pBox = pBox->GetWindow(GW_HWNDNEXT)) {
+                CString strText;
+                pBox->GetWindowText(strText);
+                names.push_back(ToUtf8(strText.Str()));
+            }
+        }
+    } else if (strCommand == "trace" && words.size() == 1) {
+        names = {"on", "off"};
+    }
+    return names;
+}

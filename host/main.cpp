@@ -190,8 +190,9 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     CHomeLock lock(strHomePath);
     CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
+    reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
     if (reader.Interactive())
-        std::cout << "Type help for the commands, quit to leave.\n";
+        std::cout << "Type help for the commands, quit to leave; Tab completes.\n";
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;

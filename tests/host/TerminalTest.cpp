@@ -21,7 +21,8 @@ namespace {
 class CTerminalHost
 {
 public:
-    CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles)
+    CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles,
+                  const std::string& strStateHome = std::string())
     {
         std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
         args.insert(args.end(), gameFiles.begin(), gameFiles.end());
@@ -32,6 +33,8 @@ public:
         if (m_pid == 0) {
             ::setenv("LANG", "C.UTF-8", 1);
             ::setenv("TERM", "xterm", 1);
+            // The history goes inside the test's home unless the test says where.
+            ::setenv("XDG_STATE_HOME", (strStateHome.empty() ? strHome + "/.state" : strStateHome).c_str(), 1);
             std::vector<char*> argv;
             for (std::string& str : args)
                 argv.push_back(&str[0]);
@@ -206,4 +209,45 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
         EXPECT_TRUE(Saved()) << c.pszName;
     }
     fs::remove(strGameFile);
+}
+
+TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
+{
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, (m_home / "state").string());
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("ope\t");
+    host.Type("and\t");
+    host.Type("\r");
+    EXPECT_TRUE(host.WaitFor("opened \"Andromeda Rim\", turn 2")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("why kr\t\r");
+    EXPECT_TRUE(host.WaitFor("\"Krell\" in \"Andromeda Rim\", turn 2")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("command Ena\t\r");
+    EXPECT_TRUE(host.WaitFor("command \"Enable\"")) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+}
+
+TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
+{
+    std::string strState = (m_home / "state").string();
+    {
+        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+        host.Type("games\r");
+        ASSERT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+        host.Type("quit\r");
+        ASSERT_EQ(host.Wait(), 0) << host.Output();
+    }
+    EXPECT_EQ(fs::status(strState + "/sightlines-host/history").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    // Up arrow, twice: past "quit" to "games".
+    host.Type("\x1b[A");
+    host.Type("\x1b[A\r");
+    EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
 }

@@ -12,6 +12,8 @@ why oshenni
 add skarn
 why Skarn
 why Krel
+select 'Krell' "Тарханы" Zo\rg  # a comment after the command
+select "Krell\\"
 opne "Andromeda Rim"
 help why
 rescan
