@@ -30,7 +30,7 @@ namespace {
 const int EXIT_COMMAND_FAILED = 1;
 const int EXIT_CANNOT_START = 2;
 
-const char USAGE[] = "usage: sightlines-host [--home DIR] [--plugin PATH] [--trace] demo\n"
+const char USAGE[] = "usage: sightlines-host [--home DIR] [--plugin PATH] [--trace] demo [--keep-home]\n"
                      "       sightlines-host [--home DIR] [--plugin PATH] [--trace] play GAMEFILE... "
                      "[--script FILE] [--bail]\n"
                      "       sightlines-host --version | --help\n";
@@ -144,7 +144,7 @@ void ShowFile(const fs::path& path, bool bCp1251)
     }
 }
 
-int Demo(const std::string& strPlugin, bool bTrace)
+int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome)
 {
     SGameData data;
     ParseGameFile("sample game", g_pszSampleGame, data);
@@ -169,7 +169,10 @@ int Demo(const std::string& strPlugin, bool bTrace)
     ShowFile(home / "settings.json", false);
     std::error_code error;
     fs::current_path(fs::temp_directory_path(), error);
-    fs::remove_all(home, error);
+    if (bKeepHome)
+        std::cout << "\nThe home is kept: " << home.string() << "\n";
+    else
+        fs::remove_all(home, error);
     return nStatus;
 }
 
@@ -228,7 +231,7 @@ int main(int argc, char** argv)
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
     std::string strHome, strPlugin, strScript;
-    bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false;
+    bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false, bKeepHome = false;
     std::vector<std::string> files;
     app.add_option("--home", strHome, "the host's home folder, where the race file and settings go")->type_name("DIR");
     app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside this program)")
@@ -240,6 +243,7 @@ int main(int argc, char** argv)
     app.add_flag("--bash-completion", bCompletion)->group("");
     CLI::App* pDemo = app.add_subcommand("demo", "a short scripted session on the sample game, in a fresh home");
     CLI::App* pPlay = app.add_subcommand("play", "play games from JSON game files");
+    pDemo->add_flag("--keep-home", bKeepHome, "keep the demo's home folder afterwards, to look at its files");
     pPlay->add_option("GAMEFILE", files, "game files")->required();
     pPlay->add_option("--script", strScript, "commands from this file instead of standard input")->type_name("FILE");
     pPlay->add_flag("--bail", bBail, "stop a script or piped session at its first failed command");
@@ -275,7 +279,7 @@ int main(int argc, char** argv)
         strHome = Absolute(strHome);
         strScript = Absolute(strScript);
         if (pDemo->parsed())
-            return Demo(strModule, bTrace);
+            return Demo(strModule, bTrace, bKeepHome);
         return Play(files, strScript, bBail, strHome, strModule, bTrace);
     } catch (const std::bad_alloc&) {
         std::cerr << "sightlines-host: out of memory\n";
