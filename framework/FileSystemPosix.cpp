@@ -26,23 +26,6 @@ void CloseQuietly(int fd)
 
 } // namespace
 
-int CFileException::OsErrorToCause(int nErrno)
-{
-    switch (nErrno) {
-    case ENOENT:
-        return fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return badPath;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return accessDenied;
-    default:
-        return genericException;
-    }
-}
-
 DWORD FxGetCurrentDirectory(DWORD nBufferLength, char* pBuffer)
 {
     char* pszDir = ::getcwd(nullptr, 0);

@@ -9,23 +9,6 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-int CFileException::OsErrorToCause(int nErrno)
-{
-    switch (nErrno) {
-    case ENOENT:
-        return fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return badPath;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return accessDenied;
-    default:
-        return genericException;
-    }
-}
-
 namespace {
 
 int CauseOfLastError()

@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// Adds the item under its key unless the key is taken.
+template <typename T>
+bool AddIndexed(std::vector<T>& items, std::unordered_map<std::string, size_t>& index, const std::string& strKey, T item)
+{
+    if (!index.emplace(strKey, items.size()).second)
+        return false;
+    items.push_back(std::move(item));
+    return true;
+}
+
+} // namespace
+
 const SPlanet* STurn::FindPlanet(const std::string& strId) const
 {
     auto it = m_planetIndex.find(strId);
@@ -16,18 +30,14 @@ const SRaceState* STurn::FindRace(const std::string& strRace) const
 
 bool STurn::AddPlanet(SPlanet planet)
 {
-    if (!m_planetIndex.emplace(planet.strId, planets.size()).second)
-        return false;
-    planets.push_back(std::move(planet));
-    return true;
+    std::string strKey = planet.strId;
+    return AddIndexed(planets, m_planetIndex, strKey, std::move(planet));
 }
 
 bool STurn::AddRace(SRaceState race)
 {
-    if (!m_raceIndex.emplace(race.strName, races.size()).second)
-        return false;
-    races.push_back(std::move(race));
-    return true;
+    std::string strKey = race.strName;
+    return AddIndexed(races, m_raceIndex, strKey, std::move(race));
 }
 
 const STurn* SGame::FindTurn(uint32_t nNumber) const
@@ -45,10 +55,8 @@ const SRace* SGame::FindRace(const std::string& strRace) const
 
 bool SGame::AddRace(SRace race)
 {
-    if (!m_raceIndex.emplace(race.strName, races.size()).second)
-        return false;
-    races.push_back(std::move(race));
-    return true;
+    std::string strKey = race.strName;
+    return AddIndexed(races, m_raceIndex, strKey, std::move(race));
 }
 
 const SGame* SGameData::FindGame(const std::string& strGame) const
@@ -59,8 +67,6 @@ const SGame* SGameData::FindGame(const std::string& strGame) const
 
 bool SGameData::AddGame(SGame game)
 {
-    if (!m_gameIndex.emplace(game.strName, games.size()).second)
-        return false;
-    games.push_back(std::move(game));
-    return true;
+    std::string strKey = game.strName;
+    return AddIndexed(games, m_gameIndex, strKey, std::move(game));
 }

@@ -146,6 +146,7 @@ private:
     CPlace Place(size_t nDepth) const;
     // The names of the open containers from the root, as in "games/0/turns/3".
     bool At(std::initializer_list<const char*> pattern) const;
+    void CheckLater(bool bPlanet, const std::string& strName, const std::string& strShown);
     void EndPlanet(json& value);
     void EndTurnRace(json& value);
     void EndGameRace(json& value);
@@ -276,10 +277,16 @@ void CGameFileReader::EndPlanet(json& value)
     Object(value, at, {"id", "owner"}, {});
     SPlanet planet{Text(value["id"], at / "id", false), Text(value["owner"], at / "owner", true)};
     if (!planet.strOwner.empty())
-        m_pending.push_back({std::stoul(m_frames[4].strName), std::stoul(m_frames[6].strName), true, planet.strOwner,
-                             value["owner"].get<std::string>()});
+        CheckLater(true, planet.strOwner, value["owner"].get<std::string>());
     if (!m_turn.AddPlanet(std::move(planet)))
         (at / "id").Fail("planet \"" + value["id"].get<std::string>() + "\" is listed twice");
+}
+
+// A race named in the turn being read, to be found among the game's races once the game is read.
+void CGameFileReader::CheckLater(bool bPlanet, const std::string& strName, const std::string& strShown)
+{
+    // The frames are the root, "games", the game, "turns", the turn, its list and the item.
+    m_pending.push_back({std::stoul(m_frames[4].strName), std::stoul(m_frames[6].strName), bPlanet, strName, strShown});
 }
 
 void CGameFileReader::EndTurnRace(json& race)
@@ -294,8 +301,7 @@ void CGameFileReader::EndTurnRace(json& race)
     state.nTech = OptionalNumber(race, "tech", at);
     state.nPopulation = OptionalNumber(race, "population", at);
     state.nScore = OptionalNumber(race, "score", at);
-    m_pending.push_back({std::stoul(m_frames[4].strName), std::stoul(m_frames[6].strName), false, state.strName,
-                         race["name"].get<std::string>()});
+    CheckLater(false, state.strName, race["name"].get<std::string>());
     if (!m_turn.AddRace(std::move(state)))
         (at / "name").Fail("\"" + race["name"].get<std::string>() + "\" is listed twice");
 }

@@ -19,6 +19,14 @@ std::vector<std::string> Controls(CWnd* pDialog)
     return controls;
 }
 
+// The options page the module adds to a configuration window.
+CDialog* OptionsPage(CPluginModule& module, CTestConfigWindow& config)
+{
+    CMapStringToString map = config.CreateConfigMap();
+    module.CreateConfig(map);
+    return reinterpret_cast<CDialog*>(config.m_tree.GetItemData(config.m_tree.GetChildItem(config.m_hPlugins)));
+}
+
 const std::vector<std::string> OPTIONS = {"3000 Show races when war", "3001 Add race when encounter a ship",
                                           "3002 Add race when found a planet", "3003 Scan only \"InMemory\" turns"};
 
@@ -36,9 +44,7 @@ TEST_F(TwoModulesTest, EachModuleBuildsItsDialogFromItsOwnTemplate)
     ASSERT_TRUE(pfnCreate && pfnDestroy);
     {
         CTestConfigWindow config;
-        CMapStringToString map = config.CreateConfigMap();
-        m_module->CreateConfig(map);
-        auto* pPage = reinterpret_cast<CDialog*>(config.m_tree.GetItemData(config.m_tree.GetChildItem(config.m_hPlugins)));
+        CDialog* pPage = OptionsPage(*m_module, config);
         ASSERT_NE(pPage, nullptr);
         EXPECT_EQ(Controls(pPage), OPTIONS);
         EXPECT_EQ(pPage->GetFontFaceName(), "MS Sans Serif");
@@ -51,9 +57,7 @@ TEST_F(TwoModulesTest, EachModuleBuildsItsDialogFromItsOwnTemplate)
     }
     ::dlclose(hOther);
     CTestConfigWindow config;
-    CMapStringToString map = config.CreateConfigMap();
-    m_module->CreateConfig(map);
-    auto* pPage = reinterpret_cast<CDialog*>(config.m_tree.GetItemData(config.m_tree.GetChildItem(config.m_hPlugins)));
+    CDialog* pPage = OptionsPage(*m_module, config);
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(Controls(pPage), OPTIONS);
 }
