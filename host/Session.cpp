@@ -207,7 +207,7 @@ void CSession::Help(const Args& args)
             strUsage.resize(std::max<size_t>(strUsage.size(), 22), ' ');
             m_out << "  " << strUsage << "  " << command.pszText << "\n";
         }
-        m_out << "Names need no quotes unless they hold blanks; case does not matter where it is plain.\n";
+        m_out << "Quote names with blanks; names may be typed in any case. help COMMAND tells more.\n";
         return;
     }
     std::vector<std::string> names;

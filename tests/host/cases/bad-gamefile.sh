@@ -33,4 +33,8 @@ JSON
 run three.json
 printf '{"games": [{"name": "   ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
 run blank-and-trailing.json
+run /dev/zero
 [ -e home ] && echo "home was created" || echo "nothing written"
+# A game file with comments loads.
+printf '// A game of one turn.\n{"games": [{"name": "A", /* no races yet */ "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}]}\n' > commented.json
+echo games | "$HOST" --home home2 --plugin "$MODULE" play commented.json | grep turns
