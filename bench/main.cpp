@@ -20,9 +20,12 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.str()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                double nScale = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime() * nScale;
+                // A series is fitted on processor time: other work on a shared machine bends it less.
+                m_cpuTimes[run.run_name.str()] = run.GetAdjustedCPUTime() * nScale;
+            }
     }
 
     // For each series ("BM_XSeries/n"), the exponent k of time ~ n^k, fitted by least squares on
@@ -30,7 +33,7 @@ public:
     void PrintExponents() const
     {
         std::map<std::string, std::vector<std::pair<double, double>>> series;
-        for (const auto& entry : m_times) {
+        for (const auto& entry : m_cpuTimes) {
             size_t nSlash = entry.first.find("Series/");
             if (nSlash == std::string::npos)
                 continue;
@@ -72,6 +75,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_cpuTimes;
 };
 
 } // namespace
