@@ -12,6 +12,12 @@ exec 3>&-
 wait
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script opening > /dev/null
 echo "second host after the first: exit $?"
+# The settings are written as the race file is: their mode is kept, and a link to them stays one.
+chmod 640 home/settings.json
+mv home/settings.json home/real-settings.json
+ln -s real-settings.json home/settings.json
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script opening > /dev/null
+echo "settings: $(stat -c %a home/real-settings.json), link: $(readlink home/settings.json)"
 # PLUGINS made a plain file: nothing can be saved, and the host says so.
 rm -rf home/PLUGINS
 echo "not a folder" > home/PLUGINS
