@@ -126,24 +126,26 @@ void CReplaceFile::Abort()
     }
 }
 
+CString CReplaceFile::InFolder(const CString& strName) const
+{
+    bool bSeparated = LastSeparator(m_strFolder) == m_strFolder.GetLength() - 1;
+    return m_strFolder + (bSeparated ? "" : FX_PATH_SEPARATOR) + strName;
+}
+
 CString CReplaceFile::TempName(unsigned nSerial) const
 {
     nSerial %= NAMES;
     char serial[2] = {DIGITS[nSerial / 36], DIGITS[nSerial % 36]};
-    CString strFolder = m_strFolder;
-    if (LastSeparator(strFolder) != strFolder.GetLength() - 1)
-        strFolder += FX_PATH_SEPARATOR;
-    return strFolder + m_strPrefix + CString(serial, 2);
+    return InFolder(m_strPrefix + CString(serial, 2));
 }
 
 void CReplaceFile::RemoveLeftovers() const
 {
-    const CString& strShared = m_strShared;
     CStringArray names;
-    FxFindFiles(m_strFolder, strShared, names);
+    FxFindFiles(m_strFolder, m_strShared, names);
     DWORD nSelf = FxGetProcessId();
     for (int i = 0; i < names.GetSize(); ++i) {
-        CString strRest = names[i].Mid(strShared.GetLength());
+        CString strRest = names[i].Mid(m_strShared.GetLength());
         int nDigits = strRest.GetLength() - 2;
         if (nDigits < 1 || nDigits > 7)
             continue;
@@ -159,10 +161,7 @@ void CReplaceFile::RemoveLeftovers() const
         if (!bOurs || nProcess == nSelf || nProcess > 0xFFFFFFFFull ||
             FxProcessExists(static_cast<DWORD>(nProcess)))
             continue;
-        CString strFolder = m_strFolder;
-        if (LastSeparator(strFolder) != strFolder.GetLength() - 1)
-            strFolder += FX_PATH_SEPARATOR;
         if (!FxFileFault(FX_FILE_REMOVE))
-            FxRemoveFile(strFolder + names[i]);
+            FxRemoveFile(InFolder(names[i]));
     }
 }

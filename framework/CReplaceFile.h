@@ -23,10 +23,9 @@ public:
     // Drops the new content; the file to replace is untouched.
     void Abort();
 
-    // The folder of the file being replaced.
-    const CString& GetFolder() const { return m_strFolder; }
-
 private:
+    // A name in the folder of the file being replaced.
+    CString InFolder(const CString& strName) const;
     CString TempName(unsigned nSerial) const;
     // Temporary files left by saves whose process has ended.
     void RemoveLeftovers() const;

@@ -179,9 +179,10 @@ void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const ch
         throw CFileException("rename failed", nErrno, CFileException::OsErrorToCause(nErrno));
     }
     if (pszSpare) {
+        if (pszBackup)
+            ::rename(pszSpare, pszBackup);
         // A rename between two names of one file leaves both: the spare goes in any case.
-        if (!pszBackup || ::rename(pszSpare, pszBackup) != 0 || ::access(pszSpare, F_OK) == 0)
-            ::unlink(pszSpare);
+        ::unlink(pszSpare);
     }
 }
 

@@ -62,3 +62,8 @@ std::string ToUtf8(const std::string& strCp1251)
     thread_local CConverter converter("UTF-8", "CP1251");
     return converter.Convert(strCp1251, [](std::string& strOut) { strOut += "\xef\xbf\xbd"; });
 }
+
+std::string QuotedUtf8(const std::string& strCp1251)
+{
+    return "\"" + ToUtf8(strCp1251) + "\"";
+}

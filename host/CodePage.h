@@ -14,3 +14,5 @@ public:
 std::string ToCp1251(const std::string& strUtf8);
 // A byte Windows-1251 leaves undefined shows as U+FFFD.
 std::string ToUtf8(const std::string& strCp1251);
+// A name in double quotes, as the host shows it.
+std::string QuotedUtf8(const std::string& strCp1251);

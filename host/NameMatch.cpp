@@ -26,7 +26,7 @@ size_t Distance(const std::string& a, const std::string& b)
 
 std::string Quoted(const std::string& str, bool bCp1251)
 {
-    return "\"" + (bCp1251 ? ToUtf8(str) : str) + "\"";
+    return bCp1251 ? QuotedUtf8(str) : "\"" + str + "\"";
 }
 
 } // namespace

@@ -19,18 +19,6 @@ namespace {
 const char SETTINGS_FILE[] = "settings.json";
 const char RACE_FILE[] = "PLUGINS/Sightlines.ini";
 
-// A command that cannot be carried out; the session goes on.
-class CCommandError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::string Quote(const std::string& strCp1251)
-{
-    return "\"" + ToUtf8(strCp1251) + "\"";
-}
-
 // What tells one file from another: a save replaces the file, so its identity changes.
 struct SFileStamp
 {
@@ -180,9 +168,7 @@ bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 
 void CSession::Dispatch(const std::string& strCommand, const Args& args)
 {
-    std::vector<std::string> names;
-    for (const SCommand& command : Commands())
-        names.push_back(command.pszName);
+    std::vector<std::string> names = CommandNames();
     names.push_back("exit");
     std::string strName, strHint;
     if (!MatchName(strCommand, names, false, strName, strHint))
@@ -210,11 +196,8 @@ void CSession::Help(const Args& args)
         m_out << "Quote names with blanks; names may be typed in any case. help COMMAND tells more.\n";
         return;
     }
-    std::vector<std::string> names;
-    for (const SCommand& command : Commands())
-        names.push_back(command.pszName);
     std::string strName, strHint;
-    if (!MatchName(args[0], names, false, strName, strHint))
+    if (!MatchName(args[0], CommandNames(), false, strName, strHint))
         throw CCommandError("no command \"" + args[0] + "\"" + strHint);
     for (const SCommand& command : Commands()) {
         if (strName == command.pszName)
@@ -225,7 +208,7 @@ void CSession::Help(const Args& args)
 void CSession::Games()
 {
     for (const SGame& game : m_data.games) {
-        m_out << "  " << Quote(game.strName) << ": turns";
+        m_out << "  " << QuotedUtf8(game.strName) << ": turns";
         for (const STurn& turn : game.turns)
             m_out << " " << turn.nNumber << (turn.bInMemory ? "" : " (on disk)");
         if (m_strFilteredTable == "13")
@@ -276,7 +259,7 @@ void CSession::Open(const Args& args)
     m_strGame = strGame;
     m_nTurn = nTurn;
     m_dataManager.m_selection.clear();
-    m_out << "opened " << Quote(m_strGame) << ", turn " << m_nTurn << "\n";
+    m_out << "opened " << QuotedUtf8(m_strGame) << ", turn " << m_nTurn << "\n";
     size_t nBefore = m_dataManager.RequestCount();
     CMapStringToString map = EventMap();
     m_pPlugin->OnTurnChanged(map);
@@ -292,7 +275,7 @@ void CSession::Reload()
         SGameData data = LoadGameFiles(m_gameFiles);
         const SGame* pGame = data.FindGame(m_strGame);
         if (!pGame || !pGame->FindTurn(m_nTurn))
-            throw CCommandError("the game files no longer hold " + Quote(m_strGame) + ", turn " +
+            throw CCommandError("the game files no longer hold " + QuotedUtf8(m_strGame) + ", turn " +
                                 std::to_string(m_nTurn) + ": nothing reloaded");
         m_data = std::move(data);
         m_out << "read " << m_gameFiles.size() << (m_gameFiles.size() == 1 ? " game file" : " game files")
@@ -323,7 +306,7 @@ void CSession::ShowTable()
     bool bFiltered = m_strFilteredTable == "13";
     if (bFiltered)
         FilterRaceTable(*m_pPlugin, m_strGame, rows);
-    m_out << "race table of " << Quote(m_strGame) << ", turn " << m_nTurn;
+    m_out << "race table of " << QuotedUtf8(m_strGame) << ", turn " << m_nTurn;
     if (bFiltered)
         m_out << ", filtering " << (FilteringOn(m_strGame) ? "on" : "off");
     m_out << ":\n" << RenderRaceTable(rows);
@@ -332,10 +315,10 @@ void CSession::ShowTable()
     std::string strNowShown, strNowHidden;
     for (const SRaceRow& row : rows) {
         auto it = last.find(row.cells[0]);
-        if (it != last.end() && it->second != row.bShown)
-            (row.bShown ? strNowShown : strNowHidden) += (row.bShown ? strNowShown : strNowHidden).empty()
-                                                              ? ToUtf8(row.cells[0])
-                                                              : ", " + ToUtf8(row.cells[0]);
+        if (it != last.end() && it->second != row.bShown) {
+            std::string& strChanged = row.bShown ? strNowShown : strNowHidden;
+            strChanged += (strChanged.empty() ? "" : ", ") + ToUtf8(row.cells[0]);
+        }
         last[row.cells[0]] = row.bShown;
     }
     if (!strNowShown.empty())
@@ -347,24 +330,19 @@ void CSession::ShowTable()
 void CSession::OnRefresh(const std::string& strGame)
 {
     if (strGame == m_strGame && m_data.FindGame(m_strGame)) {
-        m_out << "refresh of " << Quote(strGame) << "\n";
+        m_out << "refresh of " << QuotedUtf8(strGame) << "\n";
         ShowTable();
     } else {
-        m_out << "refresh of " << Quote(strGame) << " (not open)\n";
+        m_out << "refresh of " << QuotedUtf8(strGame) << " (not open)\n";
     }
 }
 
 void CSession::Select(const Args& args)
 {
-    const SGame& game = CurrentGame();
-    const STurn& turn = *game.FindTurn(m_nTurn);
+    CurrentGame();
     std::vector<std::string> selection;
-    for (const std::string& strRace : args) {
-        std::string strName = MatchRace(strRace);
-        if (!turn.FindRace(strName))
-            throw CCommandError("no row \"" + strRace + "\" in the race table");
-        selection.push_back(strName);
-    }
+    for (const std::string& strRace : args)
+        selection.push_back(MatchRace(strRace));
     m_dataManager.m_selection = selection;
     m_out << (selection.empty() ? "selection cleared" : "selected " + std::to_string(selection.size()) + " rows")
           << "\n";
@@ -387,7 +365,7 @@ void CSession::Command(const Args& args)
     if (it == m_menu.end())
         throw CCommandError("the plug-in's menu has no \"" + args[0] + "\" (menu lists it)");
     CurrentGame();
-    m_out << "command " << Quote(it->second) << "\n";
+    m_out << "command " << QuotedUtf8(it->second) << "\n";
     // What is done by hand, for why to tell later.
     if (it->second == "Add race(s)" || it->second == "Remove race(s)") {
         for (const std::string& strRace : m_dataManager.m_selection)

@@ -11,8 +11,16 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// A command that cannot be carried out; the session goes on.
+class CCommandError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class CSession
 {
@@ -53,6 +61,7 @@ private:
         void (*pfnRun)(CSession& session, const Args& args);
     };
     static const std::vector<SCommand>& Commands();
+    static std::vector<std::string> CommandNames();
     void Dispatch(const std::string& strCommand, const Args& args);
 
     void Help(const Args& args);

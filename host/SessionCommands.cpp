@@ -84,3 +84,11 @@ std::vector<std::pair<std::string, std::string>> CSession::CommandHelp()
         help.emplace_back(command.pszUsage, std::string(command.pszText) + ". " + command.pszMore);
     return help;
 }
+
+std::vector<std::string> CSession::CommandNames()
+{
+    std::vector<std::string> names;
+    for (const SCommand& command : Commands())
+        names.push_back(command.pszName);
+    return names;
+}

@@ -7,15 +7,7 @@
 #include "TextLayout.h"
 #include "framework/CStringArray.h"
 
-#include <stdexcept>
-
 namespace {
-
-class CExplainError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Whether the plug-in shows a row of table 13 with these cells.
 bool AskFilter(CHostPlugin& plugin, const std::string& strGame, const std::string& strRace,
@@ -29,11 +21,6 @@ bool AskFilter(CHostPlugin& plugin, const std::string& strGame, const std::strin
     row[0] = strRace.c_str();
     row[8] = strRelation.c_str();
     return plugin.OnTableFilter(map, row) != 0;
-}
-
-std::string Shown(const std::string& strCp1251)
-{
-    return "\"" + ToUtf8(strCp1251) + "\"";
 }
 
 } // namespace
@@ -51,7 +38,7 @@ std::string CSession::MatchGame(const std::string& strTyped) const
         names.push_back(game.strName);
     std::string strMatch, strHint;
     if (!MatchName(ToCp1251(strTyped), names, true, strMatch, strHint))
-        throw CExplainError("no game \"" + strTyped + "\"" + (strHint.empty() ? " (games lists them)" : strHint));
+        throw CCommandError("no game \"" + strTyped + "\"" + (strHint.empty() ? " (games lists them)" : strHint));
     return strMatch;
 }
 
@@ -63,7 +50,7 @@ std::string CSession::MatchRace(const std::string& strTyped) const
         names.push_back(race.strName);
     std::string strMatch, strHint;
     if (!MatchName(ToCp1251(strTyped), names, true, strMatch, strHint))
-        throw CExplainError("no row \"" + strTyped + "\" in the race table" + strHint);
+        throw CCommandError("no row \"" + strTyped + "\" in the race table" + strHint);
     return strMatch;
 }
 
@@ -74,7 +61,7 @@ void CSession::Shortcut(const char* pszCaption, const Args& races)
     for (const auto& item : m_menu)
         bDeclared = bDeclared || item.second == pszCaption;
     if (!bDeclared)
-        throw CExplainError(std::string("the plug-in's menu has no \"") + pszCaption + "\"");
+        throw CCommandError(std::string("the plug-in's menu has no \"") + pszCaption + "\"");
     if (!races.empty())
         Select(races);
     Command({pszCaption});
@@ -86,14 +73,14 @@ void CSession::Why(const Args& args)
     std::string strRace = MatchRace(args[0]);
     const SRaceState& state = *game.FindTurn(m_nTurn)->FindRace(strRace);
     if (m_strFilteredTable != "13") {
-        m_out << Shown(strRace) << " is shown: the plug-in does not filter the race table\n";
+        m_out << QuotedUtf8(strRace) << " is shown: the plug-in does not filter the race table\n";
         return;
     }
     bool bShown = AskFilter(*m_pPlugin, m_strGame, strRace, state.strRelation);
     bool bFiltering = FilteringOn(m_strGame);
     bool bRecorded = AskFilter(*m_pPlugin, m_strGame, strRace, "Peace") && bFiltering;
     bool bAtWar = state.strRelation == "War";
-    m_out << Shown(strRace) << " in " << Shown(m_strGame) << ", turn " << m_nTurn << ": "
+    m_out << QuotedUtf8(strRace) << " in " << QuotedUtf8(m_strGame) << ", turn " << m_nTurn << ": "
           << (bShown ? "shown" : "hidden") << "\n";
     std::string strWhy;
     if (!bFiltering)
@@ -142,19 +129,14 @@ void CSession::Why(const Args& args)
 std::vector<std::string> CSession::Completions(const std::vector<std::string>& words)
 {
     std::vector<std::string> names;
-    if (words.empty() || words[0] == "help") {
-        if (words.size() <= 1)
-            for (const SCommand& command : Commands())
-                names.push_back(command.pszName);
-        return names;
-    }
-    std::vector<std::string> commands;
-    for (const SCommand& command : Commands())
-        commands.push_back(command.pszName);
+    if (words.empty())
+        return CommandNames();
     std::string strCommand, strHint;
-    if (!MatchName(words[0], commands, false, strCommand, strHint))
+    if (!MatchName(words[0], CommandNames(), false, strCommand, strHint))
         return names;
-    if (strCommand == "open" && words.size() == 1) {
+    if (strCommand == "help" && words.size() == 1) {
+        names = CommandNames();
+    } else if (strCommand == "open" && words.size() == 1) {
         for (const SGame& game : m_data.games)
             names.push_back(ToUtf8(game.strName));
     } else if (strCommand == "open" && words.size() == 2) {

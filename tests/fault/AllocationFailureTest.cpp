@@ -2,7 +2,6 @@
 #include "PluginTest.h"
 #include "TestConfigWindow.h"
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -182,8 +181,7 @@ TEST_F(AllocationFailureTest, SaveKeepsTheOldFileOrWritesTheNew)
         size_t nMade = m_nMade;
         std::string strFile = ReadFile(m_folder.RaceFile());
         EXPECT_TRUE(strFile == RACE_FILE || strFile == strNew) << "N=" << nFailAt;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() + "/PLUGINS"))
-            EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << "N=" << nFailAt;
+        EXPECT_EQ(TemporaryFiles(m_folder.Path() + "/PLUGINS"), std::vector<std::string>{}) << "N=" << nFailAt;
         TearDown();
         if (nMade < nFailAt) {
             EXPECT_GT(nFailAt, 10u);

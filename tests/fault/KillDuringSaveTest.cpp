@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +76,5 @@ TEST(KillDuringSaveTest, RaceFileIsTheOldOneOrTheNewOne)
     later.AddRace("G", "R");
     EXPECT_TRUE(later.Save("race.ini")) << "a temporary file left by a kill stops no save";
     // ... and the files the killed saves left are gone.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+    EXPECT_EQ(TemporaryFiles(folder.Path()), std::vector<std::string>{});
 }

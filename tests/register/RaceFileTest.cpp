@@ -44,17 +44,7 @@ class RaceFileTest : public ::testing::Test
 protected:
     void TearDown() override { FxSetFileFaultHook(nullptr); }
 
-    // Files in the folder that are not race files, their backups or other files of the test.
-    std::vector<std::string> Leftovers() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) {
-            std::string strName = entry.path().filename().string();
-            if (strName.find('~') != std::string::npos)
-                names.push_back(strName);
-        }
-        return names;
-    }
+    std::vector<std::string> Leftovers() const { return TemporaryFiles(m_folder.Path()); }
 
     CTempFolder m_folder;
 };

@@ -57,3 +57,14 @@ bool FileExists(const std::string& strPath)
 {
     return std::filesystem::exists(strPath);
 }
+
+std::vector<std::string> TemporaryFiles(const std::string& strFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(strFolder)) {
+        std::string strName = entry.path().filename().string();
+        if (strName.find('~') != std::string::npos)
+            names.push_back(strName);
+    }
+    return names;
+}

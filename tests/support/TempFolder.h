@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CTempFolder
 {
@@ -23,3 +24,5 @@ private:
 std::string ReadFile(const std::string& strPath);
 void WriteFile(const std::string& strPath, const std::string& strContent);
 bool FileExists(const std::string& strPath);
+// The names in a folder that a save's temporary files have ("~" in them): left over, when any.
+std::vector<std::string> TemporaryFiles(const std::string& strFolder);
