@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <utility>
 
 namespace {
@@ -12,8 +13,12 @@ namespace {
 const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 // Names a save tries before it gives up: each one taken, by a live save or planted, costs a try.
 const unsigned NAMES = 36 * 36;
-// The longest suffix: "~", a process id of up to seven base-36 digits, two digits of serial.
-const int SUFFIX = 10;
+// After the stem: a mark, the process id in seven base-36 digits (all 32 bits), two of serial.
+const int PROCESS_DIGITS = 7;
+const int SUFFIX = 1 + PROCESS_DIGITS + 2;
+// Temporary files, and replaced files kept when the backup's name cannot take them.
+const char TEMP_MARK = '~';
+const char KEPT_MARK = '=';
 
 int LastSeparator(const CString& strPath)
 {
@@ -25,14 +30,18 @@ int LastSeparator(const CString& strPath)
     return -1;
 }
 
-CString Base36(unsigned long long n)
+CString Base36(unsigned long long n, int nDigits)
 {
-    CString str;
-    do {
-        str = CString(&DIGITS[n % 36], 1) + str;
-        n /= 36;
-    } while (n);
-    return str;
+    char digits[16];
+    for (int i = nDigits - 1; i >= 0; --i, n /= 36)
+        digits[i] = DIGITS[n % 36];
+    return CString(digits, nDigits);
+}
+
+std::map<CString, unsigned>& CommitCounts()
+{
+    static std::map<CString, unsigned> s_counts;
+    return s_counts;
 }
 
 } // namespace
@@ -54,13 +63,16 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
         int nSlash = LastSeparator(m_strTarget);
         m_strFolder = nSlash < 0 ? CString(".") : nSlash == 0 ? m_strTarget.Left(1) : m_strTarget.Left(nSlash);
         CString strName = m_strTarget.Mid(nSlash + 1);
-        // No longer than the file's own name, so that whatever path fits the file fits it too.
-        m_strShared = strName.Left(strName.GetLength() > SUFFIX ? strName.GetLength() - SUFFIX : 1) + "~";
-        m_strPrefix = m_strShared + Base36(FxGetProcessId());
-        if (strName.IsEmpty())
+        // No longer than the file's own name, so that whatever path fits the file fits them too.
+        m_strStem = strName.Left(strName.GetLength() > SUFFIX ? strName.GetLength() - SUFFIX : 1);
+        m_strProcess = Base36(FxGetProcessId(), PROCESS_DIGITS);
+        if (strName.IsEmpty()) {
             nCause = CFileException::badPath;
-        else if (FxCheckReplaceable(m_strTarget, info, nCause))
-            RemoveLeftovers();
+        } else {
+            m_hLock = FxLockFile(m_strTarget + ".lock");
+            if (FxCheckReplaceable(m_strTarget, info, nCause))
+                RemoveLeftovers();
+        }
         m_bTargetExists = info.bExists;
     }
     if (nCause == CFileException::none) {
@@ -74,7 +86,7 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
                 break;
             }
             m_strTemp = TempName(m_nSerial);
-            m_pStream = FxCreateNewFile(m_strTemp, info);
+            m_pStream = FxCreateHeldFile(m_strTemp, info, m_hHold);
             if (!m_pStream && errno != EEXIST) {
                 nCause = CFileException::OsErrorToCause(errno);
                 break;
@@ -84,12 +96,20 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
             m_strTemp.Empty();
             if (nCause == CFileException::none)
                 nCause = CFileException::genericException;
+        } else if (info.bExists && !FxCopyAttributes(m_strTarget, m_pStream)) {
+            // The new file would open the replaced one to others, or close it to its users.
+            int nErrno = errno;
+            Abort();
+            errno = nErrno;
+            nCause = CFileException::genericException;
         }
     }
     if (m_pStream)
         return TRUE;
+    int nErrno = errno;
+    Release();
     if (pError)
-        *pError = CFileException("open failed", errno, nCause);
+        *pError = CFileException("open failed", nErrno, nCause);
     return FALSE;
 }
 
@@ -98,23 +118,32 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
     if (m_strTemp.IsEmpty())
         throw CFileException("commit of a file not open", 0);
     Flush();
+    m_bCommittedIdKnown = GetFileId(m_committedId);
     Close();
     CString strBackup = pszBackupSuffix ? m_strTarget + pszBackupSuffix : CString();
-    CString strSpare;
-    for (unsigned n = 1; pszBackupSuffix && m_bTargetExists && n < NAMES; ++n) {
-        CString strName = TempName(m_nSerial + n);
-        if (FxLinkFile(m_strTarget, strName)) {
-            // Nothing that can fail between the link and the replace: the link would be left over.
-            strSpare = std::move(strName);
-            break;
-        }
-        if (errno != EEXIST)
-            break;
+    CString strFallback;
+    bool bKept = !pszBackupSuffix || !m_bTargetExists || KeepReplaced(strBackup);
+    for (unsigned n = 1; !bKept && n < NAMES && strFallback.IsEmpty(); ++n) {
+        FX_FILE_ID id;
+        if (FxGetFileId(KeptName(m_nSerial + n), id) && !id.bExists)
+            strFallback = KeptName(m_nSerial + n);
     }
-    FxReplaceFile(m_strTemp, m_strTarget, pszBackupSuffix ? strBackup.GetString() : nullptr,
-                  strSpare.IsEmpty() ? nullptr : strSpare.GetString());
+    try {
+        FxReplaceFile(m_strTemp, m_strTarget, bKept ? nullptr : strBackup.GetString(),
+                      strFallback.IsEmpty() ? nullptr : strFallback.GetString());
+    } catch (...) {
+        // The replaced file stays where it was: a second name made for it would only be a copy.
+        if (!m_strKept.IsEmpty())
+            FxRemoveFile(m_strKept);
+        m_strKept.Empty();
+        throw;
+    }
     m_strTemp.Empty();
-    return FxSyncFolder(m_strFolder);
+    m_strKept.Empty();
+    ++CommitCounts()[m_strTarget];
+    BOOL bDurable = FxSyncFolder(m_strFolder);
+    Release();
+    return bDurable;
 }
 
 void CReplaceFile::Abort()
@@ -124,6 +153,19 @@ void CReplaceFile::Abort()
         FxRemoveFile(m_strTemp);
         m_strTemp.Empty();
     }
+    Release();
+}
+
+BOOL CReplaceFile::GetCommittedId(FX_FILE_ID& id) const
+{
+    id = m_committedId;
+    return m_bCommittedIdKnown;
+}
+
+unsigned CReplaceFile::GetCommitCount(const char* pszPath)
+{
+    auto it = CommitCounts().find(FxResolveLinks(pszPath));
+    return it == CommitCounts().end() ? 0 : it->second;
 }
 
 CString CReplaceFile::InFolder(const CString& strName) const
@@ -134,34 +176,79 @@ CString CReplaceFile::InFolder(const CString& strName) const
 
 CString CReplaceFile::TempName(unsigned nSerial) const
 {
-    nSerial %= NAMES;
-    char serial[2] = {DIGITS[nSerial / 36], DIGITS[nSerial % 36]};
-    return InFolder(m_strPrefix + CString(serial, 2));
+    return InFolder(m_strStem + CString(&TEMP_MARK, 1) + m_strProcess + Base36(nSerial % NAMES, 2));
+}
+
+CString CReplaceFile::KeptName(unsigned nSerial) const
+{
+    return InFolder(m_strStem + CString(&KEPT_MARK, 1) + m_strProcess + Base36(nSerial % NAMES, 2));
+}
+
+bool CReplaceFile::IsSaveName(const CString& strName, char chMark) const
+{
+    int nStem = m_strStem.GetLength();
+    if (strName.GetLength() != nStem + SUFFIX || strName.Left(nStem) != m_strStem || strName.GetAt(nStem) != chMark)
+        return false;
+    for (int i = nStem + 1; i < strName.GetLength(); ++i) {
+        char ch = strName.GetAt(i);
+        if (!(ch >= '0' && ch <= '9') && !(ch >= 'a' && ch <= 'z'))
+            return false;
+    }
+    return true;
 }
 
 void CReplaceFile::RemoveLeftovers() const
 {
     CStringArray names;
-    FxFindFiles(m_strFolder, m_strShared, names);
-    DWORD nSelf = FxGetProcessId();
+    FxFindFiles(m_strFolder, m_strStem + CString(&TEMP_MARK, 1), names);
     for (int i = 0; i < names.GetSize(); ++i) {
-        CString strRest = names[i].Mid(m_strShared.GetLength());
-        int nDigits = strRest.GetLength() - 2;
-        if (nDigits < 1 || nDigits > 7)
-            continue;
-        unsigned long long nProcess = 0;
-        bool bOurs = true;
-        for (int k = 0; k < strRest.GetLength() && bOurs; ++k) {
-            char ch = strRest.GetAt(k);
-            int nDigit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'z' ? ch - 'a' + 10 : -1;
-            bOurs = nDigit >= 0;
-            if (bOurs && k < nDigits)
-                nProcess = nProcess * 36 + static_cast<unsigned>(nDigit);
-        }
-        if (!bOurs || nProcess == nSelf || nProcess > 0xFFFFFFFFull ||
-            FxProcessExists(static_cast<DWORD>(nProcess)))
-            continue;
-        if (!FxFileFault(FX_FILE_REMOVE))
-            FxRemoveFile(InFolder(names[i]));
+        if (IsSaveName(names[i], TEMP_MARK))
+            FxRemoveLeftover(InFolder(names[i]));
     }
+}
+
+bool CReplaceFile::KeepReplaced(const CString& strBackup)
+{
+    // The backup's name takes the replaced file through a spare name: a link never replaces a name.
+    CString strSpare, strName;
+    for (unsigned n = 1; n < NAMES && strSpare.IsEmpty(); ++n) {
+        strName = TempName(m_nSerial + n);
+        if (FxLinkFile(m_strTarget, strName))
+            std::swap(strSpare, strName);
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (strSpare.IsEmpty())
+        return false;
+    bool bKept = true;
+    try {
+        try {
+            FxRenameFile(strSpare, strBackup);
+        } catch (const CFileException&) {
+            bKept = false;
+        }
+        // Where the backup's name cannot take it, a kept name that no clean-up removes does.
+        for (unsigned n = 1; !bKept && n < NAMES; ++n) {
+            strName = KeptName(m_nSerial + n);
+            if (FxLinkFile(strSpare, strName)) {
+                std::swap(m_strKept, strName);
+                bKept = true;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+    } catch (...) {
+        FxRemoveFile(strSpare);
+        throw;
+    }
+    // A rename between two names of one file leaves both: the spare goes in any case.
+    FxRemoveFile(strSpare);
+    return bKept;
+}
+
+void CReplaceFile::Release()
+{
+    FxUnlockFile(m_hHold);
+    FxUnlockFile(m_hLock);
+    m_hHold = m_hLock = FX_NO_LOCK;
 }

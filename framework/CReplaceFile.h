@@ -1,9 +1,11 @@
 // A text file replaced as a whole. The new content goes into a temporary file of this save's own,
 // beside the file it replaces, and is renamed over that file once it is complete and on disk:
-// whoever reads or writes the file, it holds its old content or the complete new one.
+// whoever reads or writes the file, it holds its old content or the complete new one. Saves of one
+// file wait for each other, from Open to Commit or Abort.
 #pragma once
 
 #include "CStdioFile.h"
+#include "FileLock.h"
 
 class CReplaceFile : public CStdioFile
 {
@@ -11,31 +13,53 @@ public:
     CReplaceFile() = default;
     ~CReplaceFile() override;
 
-    // Follows links to the file to replace. FALSE, with nothing changed, when that file is not a
-    // regular file or may not be written, or no temporary file can be made beside it; pError's
-    // cause is then fileNotFound or badPath when the folder is missing.
+    // Follows links to the file to replace, then waits for the saves of that file in progress.
+    // FALSE, with nothing changed, when that file is not a regular file or may not be written, or
+    // no temporary file can be made beside it; pError's cause is then fileNotFound or badPath when
+    // the folder is missing.
     BOOL Open(const char* pszPath, CFileException* pError = nullptr);
     // Puts the new content in place; the replaced file stays under its name followed by
-    // pszBackupSuffix, when one is given and the file system allows it. Throws CFileException when
-    // the file could not be replaced: it is then as it was. FALSE when it was replaced but the
-    // rename may not survive a power cut.
+    // pszBackupSuffix, when one is given: when that name cannot take it, under a kept name
+    // (KeptName). Throws CFileException when the file could not be replaced: it is then as it was.
+    // FALSE when it was replaced but the rename may not survive a power cut.
     BOOL Commit(const char* pszBackupSuffix = nullptr);
     // Drops the new content; the file to replace is untouched.
     void Abort();
 
+    // What the file put in place by the last Commit is on disk; FALSE when that cannot be told.
+    BOOL GetCommittedId(FX_FILE_ID& id) const;
+    // The file being replaced, its links followed.
+    const CString& GetTarget() const { return m_strTarget; }
+    // How many times this process has put a new file at pszPath: what tells a caller whether a save
+    // that it does not see happened.
+    static unsigned GetCommitCount(const char* pszPath);
+
 private:
     // A name in the folder of the file being replaced.
     CString InFolder(const CString& strName) const;
+    // A temporary file's name, and the name that keeps a replaced file when the backup's cannot.
     CString TempName(unsigned nSerial) const;
-    // Temporary files left by saves whose process has ended.
+    CString KeptName(unsigned nSerial) const;
+    // A name of this save's format: the stem, the mark and nine letters or digits.
+    bool IsSaveName(const CString& strName, char chMark) const;
+    // Temporary files left by saves that ended without finishing.
     void RemoveLeftovers() const;
+    // A second name for the replaced file before it is replaced, where the platform has them.
+    bool KeepReplaced(const CString& strBackup);
+    void Release();
 
     CString m_strTarget;
     CString m_strFolder;
-    // What every save's temporary names begin with, and this process's.
-    CString m_strShared;
-    CString m_strPrefix;
+    // The start of every save's names for this file, and this process's mark in them.
+    CString m_strStem;
+    CString m_strProcess;
     CString m_strTemp;
+    // The replaced file's kept name, made for this save.
+    CString m_strKept;
     unsigned m_nSerial = 0;
     BOOL m_bTargetExists = FALSE;
+    BOOL m_bCommittedIdKnown = FALSE;
+    FX_FILE_ID m_committedId;
+    FX_LOCK m_hLock = FX_NO_LOCK;
+    FX_LOCK m_hHold = FX_NO_LOCK;
 };

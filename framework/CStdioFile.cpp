@@ -151,6 +151,11 @@ void CStdioFile::Abort()
     m_pending.clear();
 }
 
+BOOL CStdioFile::GetFileId(FX_FILE_ID& id) const
+{
+    return m_pStream && FxGetStreamId(m_pStream, id);
+}
+
 void CStdioFile::Fail(const char* pszWhat)
 {
     throw CFileException(pszWhat, errno);

@@ -4,6 +4,7 @@
 
 #include "CException.h"
 #include "CString.h"
+#include "FileSystem.h"
 
 #include <cstdio>
 #include <string>
@@ -37,6 +38,8 @@ public:
     void Close();
     // Closes without raising, whatever state the file is in.
     void Abort();
+    // What the open file is on disk; FALSE when that cannot be told.
+    BOOL GetFileId(FX_FILE_ID& id) const;
 
 protected:
     FILE* m_pStream = nullptr;

@@ -25,6 +25,8 @@ public:
     void RemoveAll() { std::vector<CString>().swap(m_data); }
     void FreeExtra() { m_data.shrink_to_fit(); }
     void SetSize(int nNewSize);
+    // Exchanges the elements of two arrays without copying them, and without failing.
+    void Swap(CStringArray& other) noexcept { m_data.swap(other.m_data); }
 
 private:
     std::vector<CString> m_data;

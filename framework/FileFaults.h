@@ -16,6 +16,12 @@ enum FX_FILE_STEP {
     FX_FILE_SYNC_FOLDER,
     // Removing a temporary file that a crashed save left.
     FX_FILE_REMOVE,
+    // Taking the lock that serialises the saves of a file.
+    FX_FILE_LOCK,
+    // Telling whether a file is still the one that was read.
+    FX_FILE_IDENTITY,
+    // Copying the replaced file's access lists and extended attributes.
+    FX_FILE_ATTRIBUTES,
 };
 
 // Returns nonzero to fail the step.

@@ -46,8 +46,30 @@ struct FX_FILE_INFO
     long nGroup = -1;
 };
 
-// Whether the file may be replaced: it does not exist, or it is a regular file that opens for
-// writing. FALSE, with a CFileException cause in nCause, when it may not be.
+// What tells one file from another, and one state of a file from the next: a replace gives the
+// name a new file, a write in place changes its size or time.
+struct FX_FILE_ID
+{
+    BOOL bExists = FALSE;
+    unsigned long long nVolume = 0;
+    unsigned long long nIndex = 0;
+    unsigned long long nSize = 0;
+    long long nModified = 0;
+    bool operator==(const FX_FILE_ID& other) const
+    {
+        return bExists == other.bExists && nVolume == other.nVolume && nIndex == other.nIndex &&
+               nSize == other.nSize && nModified == other.nModified;
+    }
+    bool operator!=(const FX_FILE_ID& other) const { return !(*this == other); }
+};
+
+// The identity of the file a path leads to; bExists FALSE when there is none. FALSE when it cannot
+// be told.
+BOOL FxGetFileId(const char* pszPath, FX_FILE_ID& id);
+BOOL FxGetStreamId(FILE* pStream, FX_FILE_ID& id);
+
+// Whether the file may be replaced: it does not exist, or it is a regular file with a write
+// permission that opens for writing. FALSE, with a CFileException cause in nCause, when it may not be.
 BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause);
 
 // Creates a new file for binary writing; never opens an existing file and never follows a link.
@@ -55,15 +77,20 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause);
 // NULL on failure, with errno EEXIST when the name is taken.
 FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info);
 
+// Gives the new file what else the replaced one carries: its access lists and extended attributes.
+// FALSE when one that the new file must keep could not be copied.
+BOOL FxCopyAttributes(const char* pszFrom, FILE* pTo);
+
 // Gives a file a second name, where the platform has such names; FALSE with errno EEXIST when the
 // name is taken.
 BOOL FxLinkFile(const char* pszExisting, const char* pszNew);
 
-// Puts pszReplacement in the place of pszReplaced in one step. The replaced file stays under
-// pszBackup, when one is given: on POSIX through pszSpare, a second name of the replaced file
-// made with FxLinkFile (no backup without it), elsewhere by the platform's own replace. Throws
-// CFileException when the replacement did not happen; the files are then as they were.
-void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare);
+// Puts pszReplacement in the place of pszReplaced in one step. Where the platform's own replace
+// keeps a backup, the replaced file stays under pszBackup, or when that name cannot take it under
+// pszFallback; elsewhere the caller keeps it beforehand, under a second name made with FxLinkFile.
+// Throws CFileException when the replacement did not happen; the files are then as they were.
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup,
+                   const char* pszFallback);
 
 // Makes the names in a folder durable: a rename in it, a file or folder made in it.
 BOOL FxSyncFolder(const char* pszFolder);
@@ -72,5 +99,3 @@ BOOL FxSyncFolder(const char* pszFolder);
 void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& names);
 
 DWORD FxGetProcessId();
-// Whether a process of that id is running, whoever runs it.
-BOOL FxProcessExists(DWORD nProcessId);

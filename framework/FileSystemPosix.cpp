@@ -11,8 +11,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,25 @@ void CloseQuietly(int fd)
     int nErrno = errno;
     ::close(fd);
     errno = nErrno;
+}
+
+void IdOf(const struct stat& st, FX_FILE_ID& id)
+{
+    id.bExists = TRUE;
+    id.nVolume = static_cast<unsigned long long>(st.st_dev);
+    id.nIndex = static_cast<unsigned long long>(st.st_ino);
+    id.nSize = static_cast<unsigned long long>(st.st_size);
+    id.nModified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// An attribute this process may not set, or that the file system of the new file does not keep:
+// the system gives the new file its own.
+bool MayGoWithout(const std::string& strName, int nErrno)
+{
+    if (nErrno == ENOTSUP)
+        return true;
+    bool bSystemOwn = strName.compare(0, 9, "security.") == 0 || strName.compare(0, 8, "trusted.") == 0;
+    return bSystemOwn && (nErrno == EPERM || nErrno == EACCES);
 }
 
 } // namespace
@@ -122,6 +144,12 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
         nCause = CFileException::invalidFile;
         return FALSE;
     }
+    // Marked read-only: kept as it is, even for one whom no permission stops.
+    if ((st.st_mode & 0222) == 0) {
+        errno = EACCES;
+        nCause = CFileException::accessDenied;
+        return FALSE;
+    }
     // As a direct write would be: refused for a read-only file, whatever the folder allows.
     int fd = ::open(pszPath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -164,26 +192,68 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info)
     return pStream;
 }
 
+BOOL FxGetFileId(const char* pszPath, FX_FILE_ID& id)
+{
+    id = FX_FILE_ID();
+    if (FxFileFault(FX_FILE_IDENTITY))
+        return FALSE;
+    struct stat st;
+    if (::stat(pszPath, &st) != 0)
+        return errno == ENOENT;
+    IdOf(st, id);
+    return TRUE;
+}
+
+BOOL FxGetStreamId(FILE* pStream, FX_FILE_ID& id)
+{
+    id = FX_FILE_ID();
+    struct stat st;
+    if (FxFileFault(FX_FILE_IDENTITY) || ::fstat(fileno(pStream), &st) != 0)
+        return FALSE;
+    IdOf(st, id);
+    return TRUE;
+}
+
+BOOL FxCopyAttributes(const char* pszFrom, FILE* pTo)
+{
+    if (FxFileFault(FX_FILE_ATTRIBUTES))
+        return FALSE;
+    ssize_t nList = ::listxattr(pszFrom, nullptr, 0);
+    if (nList < 0)
+        return errno == ENOTSUP || errno == ENOENT;
+    std::vector<char> list(static_cast<size_t>(nList) + 1);
+    nList = ::listxattr(pszFrom, list.data(), list.size());
+    if (nList < 0)
+        return FALSE;
+    int fd = fileno(pTo);
+    for (size_t nAt = 0; nAt < static_cast<size_t>(nList);) {
+        std::string strName(&list[nAt]);
+        nAt += strName.size() + 1;
+        ssize_t nValue = ::getxattr(pszFrom, strName.c_str(), nullptr, 0);
+        std::vector<char> value(nValue > 0 ? static_cast<size_t>(nValue) : 1);
+        if (nValue >= 0)
+            nValue = ::getxattr(pszFrom, strName.c_str(), value.data(), value.size());
+        if (nValue < 0) {
+            if (MayGoWithout(strName, errno) || errno == ENODATA)
+                continue;
+            return FALSE;
+        }
+        if (::fsetxattr(fd, strName.c_str(), value.data(), static_cast<size_t>(nValue), 0) != 0 &&
+            !MayGoWithout(strName, errno))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL FxLinkFile(const char* pszExisting, const char* pszNew)
 {
     return !FxFileFault(FX_FILE_LINK) && ::link(pszExisting, pszNew) == 0;
 }
 
-void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszSpare)
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char*, const char*)
 {
-    // The spare name holds the old file; the backup takes it only once the new file is in place.
-    if (FxFileFault(FX_FILE_RENAME) || ::rename(pszReplacement, pszReplaced) != 0) {
-        int nErrno = errno;
-        if (pszSpare)
-            ::unlink(pszSpare);
-        throw CFileException("rename failed", nErrno, CFileException::OsErrorToCause(nErrno));
-    }
-    if (pszSpare) {
-        if (pszBackup)
-            ::rename(pszSpare, pszBackup);
-        // A rename between two names of one file leaves both: the spare goes in any case.
-        ::unlink(pszSpare);
-    }
+    // A rename keeps no backup: the caller has given the replaced file its second name already.
+    FxRenameFile(pszReplacement, pszReplaced);
 }
 
 BOOL FxSyncFolder(const char* pszFolder)
@@ -219,13 +289,4 @@ void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& nam
 DWORD FxGetProcessId()
 {
     return static_cast<DWORD>(::getpid());
-}
-
-BOOL FxProcessExists(DWORD nProcessId)
-{
-    // Beyond the range of process ids, kill() would signal a whole group.
-    if (nProcessId == 0 || nProcessId > static_cast<DWORD>(INT_MAX))
-        return FALSE;
-    // A process of another user cannot be signalled, but it exists.
-    return ::kill(static_cast<pid_t>(nProcessId), 0) == 0 || errno == EPERM;
 }

@@ -126,6 +126,54 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO&)
     return pStream;
 }
 
+namespace {
+
+BOOL IdOfHandle(HANDLE hFile, FX_FILE_ID& id)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(hFile, &info))
+        return FALSE;
+    id.bExists = TRUE;
+    id.nVolume = info.dwVolumeSerialNumber;
+    id.nIndex = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    id.nSize = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    id.nModified = static_cast<long long>((static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                          info.ftLastWriteTime.dwLowDateTime);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL FxGetFileId(const char* pszPath, FX_FILE_ID& id)
+{
+    id = FX_FILE_ID();
+    if (FxFileFault(FX_FILE_IDENTITY))
+        return FALSE;
+    HANDLE hFile = ::CreateFileA(pszPath, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        DWORD nError = ::GetLastError();
+        return nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND;
+    }
+    BOOL bTold = IdOfHandle(hFile, id);
+    ::CloseHandle(hFile);
+    return bTold;
+}
+
+BOOL FxGetStreamId(FILE* pStream, FX_FILE_ID& id)
+{
+    id = FX_FILE_ID();
+    if (FxFileFault(FX_FILE_IDENTITY))
+        return FALSE;
+    return IdOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(pStream))), id);
+}
+
+BOOL FxCopyAttributes(const char*, FILE*)
+{
+    // The platform's replace gives the new file the replaced one's attributes and security.
+    return !FxFileFault(FX_FILE_ATTRIBUTES);
+}
+
 BOOL FxLinkFile(const char*, const char*)
 {
     // ReplaceFile keeps the old file as the backup itself.
@@ -133,24 +181,30 @@ BOOL FxLinkFile(const char*, const char*)
     return FALSE;
 }
 
-void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char*)
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
 {
     if (FxFileFault(FX_FILE_RENAME))
         throw CFileException("rename failed", ERROR_ACCESS_DENIED, CFileException::accessDenied);
     bool bExists = ::GetFileAttributesA(pszReplaced) != INVALID_FILE_ATTRIBUTES;
-    if (bExists && pszBackup && !FxFileFault(FX_FILE_LINK)) {
-        // The platform's own replace keeps the old file as the backup in the same call.
-        if (::ReplaceFileA(pszReplaced, pszReplacement, pszBackup, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
+    for (const char* pszKeep : {pszBackup, pszFallback}) {
+        if (!bExists || !pszKeep || FxFileFault(FX_FILE_LINK))
+            break;
+        // The platform's own replace keeps the old file under the backup's name in the same call.
+        if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
             return;
-        if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        DWORD nError = ::GetLastError();
+        if (nError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             // The old file went to the backup name, the new one did not follow: move it, or the old one back.
             if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
                 return;
-            ::MoveFileExA(pszBackup, pszReplaced, MOVEFILE_WRITE_THROUGH);
+            ::MoveFileExA(pszKeep, pszReplaced, MOVEFILE_WRITE_THROUGH);
             throw CFileException("replace failed", static_cast<int>(::GetLastError()), CFileException::genericException);
         }
+        // Held open by another program: no name helps, and the plain move below fails as well.
+        if (nError == ERROR_SHARING_VIOLATION || nError == ERROR_LOCK_VIOLATION)
+            break;
     }
-    // Without a backup, or when its name cannot be taken: the save goes on all the same.
+    // Without a backup, or where the file system has no replace of its own: the save goes on all the same.
     if (!::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw CFileException("replace failed", static_cast<int>(::GetLastError()), CauseOfLastError());
 }
@@ -182,14 +236,4 @@ void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& nam
 DWORD FxGetProcessId()
 {
     return ::GetCurrentProcessId();
-}
-
-BOOL FxProcessExists(DWORD nProcessId)
-{
-    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
-    if (!hProcess)
-        return ::GetLastError() == ERROR_ACCESS_DENIED;
-    BOOL bRunning = ::WaitForSingleObject(hProcess, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(hProcess);
-    return bRunning;
 }

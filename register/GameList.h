@@ -2,6 +2,7 @@
 #pragma once
 
 #include "GameEntry.h"
+#include "framework/FileSystem.h"
 
 #include <unordered_map>
 
@@ -30,18 +31,30 @@ public:
     // exists but could not be read to its end is not replaced by a later Save.
     BOOL Load(const CString& strPath);
     // Replaces the race file as a whole, keeping the file it replaces as a backup; FALSE, with the old
-    // file kept, when that fails or the file may not be replaced.
-    BOOL Save(const CString& strPath) const;
+    // file kept, when that fails or the file may not be replaced. When the file loaded has been
+    // changed since by another program, the register takes in its changes first (Merge).
+    BOOL Save(const CString& strPath);
+
+    // Takes in what changed in the race file from base to theirs, keeping this register's own
+    // changes from base: per game, the races theirs has and this register added, less those this
+    // register removed; this register's flag where it changed it. Theirs' games come first.
+    void Merge(const CGameList& base, const CGameList& theirs);
 
     CGameEntry* m_pHead = nullptr;
 
 private:
     CGameEntry* Find(const CString& strGame) const;
+    // Reads a race file's text into the register.
+    void Parse(const CString& strText);
 
     CGameEntry* m_pTail = nullptr;
-    // Set while a race file holds more than was read from it; an empty path stands for any file.
+    // The race file last loaded or saved: its path, whether it holds more than was read from it
+    // (an empty path then stands for any file), its text as read, and what it was on disk.
+    CString m_strReadPath;
     BOOL m_bUnread = FALSE;
-    CString m_strUnreadPath;
+    CString m_strReadText;
+    BOOL m_bReadIdKnown = FALSE;
+    FX_FILE_ID m_readId;
     // The entry found last: the table filter and the race file ask about one game many times running.
     mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.

@@ -45,61 +45,137 @@ BOOL CreateFolderOf(const CString& strPath)
     return TRUE;
 }
 
+// Reads a race file line by line into a register. Lines end in LF, CR LF or a lone CR; a UTF-8
+// byte-order mark that an editor put at the start is no part of the first header.
+class CRaceFileReader
+{
+public:
+    explicit CRaceFileReader(CGameList& games) : m_games(games) {}
+
+    // A line as the file class reads it: up to an LF, without it.
+    void Line(const CString& strRead)
+    {
+        const std::string& str = strRead.Str();
+        size_t nStart = 0;
+        if (m_bFirst && str.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            nStart = 3;
+        m_bFirst = false;
+        for (;;) {
+            size_t nCr = str.find('\r', nStart);
+            Apply(CString(str.substr(nStart, nCr == std::string::npos ? std::string::npos : nCr - nStart)));
+            if (nCr == std::string::npos)
+                break;
+            nStart = nCr + 1;
+        }
+    }
+
+    // A game's flag waits for its next header: its races have made its entry by then.
+    void End()
+    {
+        if (!m_strGame.IsEmpty())
+            m_games.SetEnabled(m_strGame, m_bFlag);
+    }
+
+private:
+    void Apply(CString strLine)
+    {
+        strLine.TrimRight();
+        if (strLine.IsEmpty())
+            return;
+        char chFirst = strLine.GetAt(0);
+        if (chFirst == '+' || chFirst == '-') {
+            End();
+            m_bFlag = chFirst == '+' ? 1 : 0;
+            m_strGame = strLine.Mid(1);
+        } else if (!m_strGame.IsEmpty()) {
+            m_games.AddRace(m_strGame, strLine);
+        }
+    }
+
+    CGameList& m_games;
+    CString m_strGame;
+    int m_bFlag = 0;
+    bool m_bFirst = true;
+};
+
+// The whole text of the race file, as lines each ended by an LF. Throws when it cannot be read to
+// its end; FALSE when it cannot be opened, with the cause in error.
+BOOL ReadRaceText(const CString& strPath, CString& strText, CFileException& error)
+{
+    CStdioFile file;
+    if (!file.Open(strPath, CStdioFile::modeRead | CStdioFile::typeText, &error))
+        return FALSE;
+    CString strLine;
+    while (file.ReadString(strLine)) {
+        strText += strLine;
+        strText += '\n';
+    }
+    return TRUE;
+}
+
 } // namespace
+
+void CGameList::Parse(const CString& strText)
+{
+    CRaceFileReader reader(*this);
+    const std::string& str = strText.Str();
+    for (size_t nStart = 0; nStart < str.size();) {
+        size_t nLf = str.find('\n', nStart);
+        size_t nEnd = nLf == std::string::npos ? str.size() : nLf;
+        reader.Line(CString(str.substr(nStart, nEnd - nStart)));
+        nStart = nEnd + 1;
+    }
+    reader.End();
+}
 
 BOOL CGameList::Load(const CString& strPath)
 {
     // Until the whole file has been read, no save may replace it.
-    m_strUnreadPath.Empty();
+    m_strReadPath.Empty();
+    m_strReadText.Empty();
+    m_bReadIdKnown = FALSE;
+    m_readId = FX_FILE_ID();
     m_bUnread = TRUE;
     try {
-        m_strUnreadPath = strPath;
+        m_strReadPath = strPath;
     } catch (...) {
         // With no path known, no save replaces any file.
     }
     CStdioFile file;
     CFileException error;
     if (!file.Open(strPath, CStdioFile::modeRead | CStdioFile::typeText, &error)) {
-        // Nothing there to lose: the first save makes the file.
-        if (error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath)
+        // Nothing there to lose: the first save makes the file, or takes in one that appeared.
+        if (error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath) {
             m_bUnread = FALSE;
+            m_bReadIdKnown = TRUE;
+        }
         return FALSE;
     }
-    CString strGame;
-    int bFlag = 0;
+    m_bReadIdKnown = file.GetFileId(m_readId);
+    CRaceFileReader reader(*this);
     try {
         CString strLine;
         while (file.ReadString(strLine)) {
-            strLine.TrimRight();
-            if (strLine.IsEmpty())
-                continue;
-            char chFirst = strLine.GetAt(0);
-            if (chFirst == '+' || chFirst == '-') {
-                // A game's flag waits for its next header: its races have made its entry by then.
-                if (!strGame.IsEmpty())
-                    SetEnabled(strGame, bFlag);
-                bFlag = chFirst == '+' ? 1 : 0;
-                strGame = strLine.Mid(1);
-            } else if (!strGame.IsEmpty()) {
-                AddRace(strGame, strLine);
-            }
+            reader.Line(strLine);
+            m_strReadText += strLine;
+            m_strReadText += '\n';
         }
     } catch (...) {
         // What was read up to the error stays for the session; the file stays as it is.
-        if (!strGame.IsEmpty())
-            SetEnabled(strGame, bFlag);
+        reader.End();
         return TRUE;
     }
-    if (!strGame.IsEmpty())
-        SetEnabled(strGame, bFlag);
+    reader.End();
     m_bUnread = FALSE;
     return TRUE;
 }
 
-BOOL CGameList::Save(const CString& strPath) const
+BOOL CGameList::Save(const CString& strPath)
 {
-    if (strPath.IsEmpty() || (m_bUnread && (m_strUnreadPath.IsEmpty() || m_strUnreadPath == strPath)))
+    bool bLoaded = strPath == m_strReadPath;
+    if (strPath.IsEmpty() || (m_bUnread && (m_strReadPath.IsEmpty() || bLoaded)))
         return FALSE;
+    // Open waits for other saves of the file, and holds them off until this one has ended.
     CReplaceFile file;
     CFileException error;
     if (!file.Open(strPath, &error)) {
@@ -108,24 +184,50 @@ BOOL CGameList::Save(const CString& strPath) const
             return FALSE;
     }
     try {
+        // Another program (another host, a sync, a late drive) may have written the file since it
+        // was read: its changes are taken in, not replaced. A file gone since stays as read.
+        FX_FILE_ID now;
+        bool bKnown = FxGetFileId(strPath, now) && m_bReadIdKnown;
+        if (bLoaded && (!bKnown || (now != m_readId && now.bExists))) {
+            CString strTheirs;
+            CFileException readError;
+            if (!ReadRaceText(strPath, strTheirs, readError)) {
+                if (readError.m_cause != CFileException::fileNotFound)
+                    throw readError;
+            } else if (strTheirs != m_strReadText) {
+                CGameList base, theirs;
+                base.Parse(m_strReadText);
+                theirs.Parse(strTheirs);
+                Merge(base, theirs);
+            }
+        }
+        CString strText;
         for (CGameEntry* pEntry = m_pHead; pEntry; pEntry = pEntry->m_pNext) {
             if (!CanWriteGame(pEntry->m_strName))
                 continue;
-            file.WriteString(pEntry->m_bEnabled ? "+" : "-");
-            file.WriteString(pEntry->m_strName);
-            file.WriteString("\n");
+            CString strLine = (pEntry->m_bEnabled ? "+" : "-") + pEntry->m_strName + "\n";
+            file.WriteString(strLine);
+            strText += strLine;
             CSortedStringArray& races = pEntry->m_races;
             for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next()) {
                 if (CanWriteRace(strRace)) {
-                    file.WriteString(strRace);
-                    file.WriteString("\n");
+                    strLine = strRace + "\n";
+                    file.WriteString(strLine);
+                    strText += strLine;
                 }
             }
             file.WriteString("\n");
+            strText += '\n';
         }
         // The file it replaces stays as the backup: a file this format could not read back as it was
         // can still be had by hand.
-        return file.Commit(".bak");
+        BOOL bDurable = file.Commit(".bak");
+        if (bLoaded) {
+            // What the next save compares the file with.
+            m_strReadText = std::move(strText);
+            m_bReadIdKnown = file.GetCommittedId(m_readId);
+        }
+        return bDurable;
     } catch (...) {
         file.Abort();
         return FALSE;

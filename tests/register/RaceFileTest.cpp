@@ -12,6 +12,9 @@
 
 #ifndef _WIN32
 #include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -75,6 +78,10 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
         {"game in two blocks: races of both, later flag wins", "+G\r\nA\r\n-G\r\nB\r\n", {"-G:A|B"}},
         {"race named with a sign reads as a header", "+G\r\nA\r\n-Bad\r\nC\r\n", {"+G:A", "-Bad:C"}},
         {"header keeps leading blanks of the name", "+ G\r\nR\r\n", {"+ G:R"}},
+        {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF+G\r\nR\r\n", {"+G:R"}},
+        {"byte-order mark only at the very start", "+G\r\n\xEF\xBB\xBFR\r\n", {"+G:\xEF\xBB\xBFR"}},
+        {"lone CR ends lines", "+G\rB\rA\r\r-H\rC\r", {"+G:A|B", "-H:C"}},
+        {"line ends mixed", "+G\r\nA\rB\nC\r\n", {"+G:A|B|C"}},
         {"Cyrillic names kept as bytes", "+\xc8\xe3\xf0\xe0\r\n\xd0\xe0\xf1\xe0\r\n", {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
     };
     for (const Case& c : cases)
@@ -215,7 +222,7 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     WriteFile("race.ini", strOld);
     static int s_nWrites;
     s_nWrites = 0;
-    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 9000 ? 1 : 0; });
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 3000 ? 1 : 0; });
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strOld);
@@ -279,24 +286,13 @@ TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
 #ifndef _WIN32
 namespace {
 
-std::string Base36(unsigned long n)
+// n in base 36, nDigits long.
+std::string Base36(unsigned long n, int nDigits)
 {
     std::string str;
-    do {
+    for (int i = 0; i < nDigits; ++i, n /= 36)
         str.insert(str.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
-        n /= 36;
-    } while (n);
     return str;
-}
-
-// A process id that no process has any more.
-pid_t EndedProcess()
-{
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 } // namespace
@@ -329,10 +325,9 @@ TEST_F(RaceFileTest, LinksPlantedAtTheSavesNamesAreNotFollowed)
     WriteFile("victim", "not to be touched");
     // Every temporary name this process could take but two (the new file's and the old one's on its
     // way to the backup), and the backup's name.
-    std::string strPrefix = "r~" + Base36(static_cast<unsigned long>(::getpid()));
+    std::string strPrefix = "r~" + Base36(static_cast<unsigned long>(::getpid()), 7);
     for (int n = 0; n < 36 * 36 - 2; ++n)
-        std::filesystem::create_symlink("victim", strPrefix + Base36(static_cast<unsigned long>(n / 36)) +
-                                                      Base36(static_cast<unsigned long>(n % 36)));
+        std::filesystem::create_symlink("victim", strPrefix + Base36(static_cast<unsigned long>(n), 2));
     std::filesystem::create_symlink("victim", "race.ini.bak");
     CGameList games;
     games.AddRace("G", "New");
@@ -344,24 +339,44 @@ TEST_F(RaceFileTest, LinksPlantedAtTheSavesNamesAreNotFollowed)
     EXPECT_EQ(Leftovers().size(), 36u * 36 - 2);
 }
 
-TEST_F(RaceFileTest, LeftoversOfEndedSavesAreRemovedOthersKept)
+TEST_F(RaceFileTest, CleanUpRemovesOnlyWhatASaveLeftBehind)
 {
-    std::string strEnded = "r~" + Base36(static_cast<unsigned long>(EndedProcess())) + "0a";
-    std::string strLive = "r~" + Base36(1) + "0a";
-    const char* pszUnrelated = "r~not-a-save";
-    for (const std::string& strName : {strEnded, strLive, std::string(pszUnrelated)})
-        WriteFile(strName, "half a file");
+    // "race.ini" is short: its saves' names are "r~" and nine letters or digits.
+    const char* pszLeftover = "r~0000abc1z";
+    WriteFile(pszLeftover, "half a file");
+    WriteFile("victim", "not to be touched");
+    std::vector<std::string> kept = {"r~draft",     "r~2024",      "r~backup1",   "r~notes",    "r~0000abc1",
+                                     "r~0000abc1zz", "r~0000-bc1z", "r~0000ABC1Z", "r=0000abc1z", "ra~0000abc1z"};
+    for (const std::string& strName : kept)
+        WriteFile(strName, "the user's");
+    ::mkfifo("r~00000fifo", 0644);
+    std::filesystem::create_symlink("victim", "r~00000link");
+    std::filesystem::create_hard_link("victim", "r~00000hard");
+    kept.insert(kept.end(), {"r~00000fifo", "r~00000link", "r~00000hard"});
+    // A live save holds its file: here, another open description of it.
+    WriteFile("r~00000live", "being written");
+    int fdLive = ::open("r~00000live", O_RDONLY);
+    ASSERT_EQ(::flock(fdLive, LOCK_EX), 0);
+    kept.push_back("r~00000live");
+    if (::geteuid() == 0) {
+        WriteFile("r~0000other", "another user's");
+        ASSERT_EQ(::chown("r~0000other", 65534, 65534), 0);
+        kept.push_back("r~0000other");
+    }
     CGameList games;
     games.AddRace("G", "R");
     // A leftover that cannot be removed stops no save.
     FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_REMOVE ? 1 : 0; });
     ASSERT_TRUE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
-    EXPECT_TRUE(FileExists(strEnded));
+    EXPECT_TRUE(FileExists(pszLeftover));
     ASSERT_TRUE(games.Save("race.ini"));
-    EXPECT_FALSE(FileExists(strEnded));
-    EXPECT_TRUE(FileExists(strLive));
-    EXPECT_TRUE(FileExists(pszUnrelated));
+    EXPECT_FALSE(FileExists(pszLeftover));
+    for (const std::string& strName : kept)
+        EXPECT_TRUE(std::filesystem::symlink_status(strName).type() != std::filesystem::file_type::not_found) << strName;
+    EXPECT_EQ(ReadFile("victim"), "not to be touched");
+    EXPECT_EQ(ReadFile("r~00000live"), "being written");
+    ::close(fdLive);
 }
 
 TEST_F(RaceFileTest, TwoWritersAndAReaderNeverSeeAMix)
