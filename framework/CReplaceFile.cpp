@@ -203,7 +203,7 @@ void CReplaceFile::RemoveLeftovers() const
     FxFindFiles(m_strFolder, m_strStem + CString(&TEMP_MARK, 1), names);
     for (int i = 0; i < names.GetSize(); ++i) {
         if (IsSaveName(names[i], TEMP_MARK))
-            FxRemoveLeftover(InFolder(names[i]));
+            FxRemoveLeftover(InFolder(names[i]), m_strTarget);
     }
 }
 

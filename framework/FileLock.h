@@ -21,6 +21,7 @@ void FxUnlockFile(FX_LOCK hLock);
 // had counts as taken (errno EEXIST).
 FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& hHold);
 
-// Removes a temporary file that a save left behind: only a regular file of one name, of the user
-// running this process, that no live save holds. FALSE, with the file kept, otherwise.
-BOOL FxRemoveLeftover(const char* pszPath);
+// Removes a temporary file that a save left behind: only a regular file of the user running this
+// process that no live save holds, and that has no other name but, where given, pszAlsoNamed (a
+// second name of that file is no copy). FALSE, with the file kept, otherwise.
+BOOL FxRemoveLeftover(const char* pszPath, const char* pszAlsoNamed = nullptr);

@@ -75,15 +75,18 @@ FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& h
     return pStream;
 }
 
-BOOL FxRemoveLeftover(const char* pszPath)
+BOOL FxRemoveLeftover(const char* pszPath, const char* pszAlsoNamed)
 {
     if (FxFileFault(FX_FILE_REMOVE))
         return FALSE;
     int fd = ::open(pszPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return FALSE;
-    struct stat st, named;
-    bool bLeftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+    struct stat st, named, also;
+    bool bOneName = ::fstat(fd, &st) == 0 &&
+                    (st.st_nlink == 1 || (st.st_nlink == 2 && pszAlsoNamed && ::lstat(pszAlsoNamed, &also) == 0 &&
+                                          also.st_dev == st.st_dev && also.st_ino == st.st_ino));
+    bool bLeftover = bOneName && S_ISREG(st.st_mode) &&
                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                      ::lstat(pszPath, &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
     bool bRemoved = bLeftover && ::unlink(pszPath) == 0;

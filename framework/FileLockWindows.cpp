@@ -36,7 +36,7 @@ FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& h
     return FxCreateNewFile(pszPath, info);
 }
 
-BOOL FxRemoveLeftover(const char* pszPath)
+BOOL FxRemoveLeftover(const char* pszPath, const char*)
 {
     if (FxFileFault(FX_FILE_REMOVE))
         return FALSE;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -204,7 +207,8 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         {FX_FILE_OPEN, false, false, false},  {FX_FILE_WRITE, false, false, false},
         {FX_FILE_FLUSH, false, false, false}, {FX_FILE_CLOSE, false, false, false},
         {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, false},
-        {FX_FILE_SYNC_FOLDER, false, true, true},
+        {FX_FILE_SYNC_FOLDER, false, true, true}, {FX_FILE_LOCK, true, true, true},
+        {FX_FILE_IDENTITY, true, true, true},      {FX_FILE_ATTRIBUTES, false, false, false},
     };
     static FX_FILE_STEP s_nFailing;
     for (const Case& c : cases) {
@@ -439,5 +443,63 @@ TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
     games.AddRace("Old", "New");
     EXPECT_TRUE(games.Save(strPath.c_str()));
     EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+}
+TEST_F(RaceFileTest, FileMarkedReadOnlyIsKeptWhoeverSaves)
+{
+    const std::string strOld = "+Old\r\nR\r\n\r\n";
+    WriteFile("race.ini", strOld);
+    ::chmod("race.ini", 0444);
+    CGameList games;
+    games.AddRace("G", "New");
+    EXPECT_FALSE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
+{
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    // Shared with the user nobody: user::rw- user:nobody:rw- group::r-- mask::rw- other::r--.
+    const uint32_t acl[] = {2, 0x00060001, 0xFFFFFFFF, 0x00060002, 65534, 0x00040004, 0xFFFFFFFF,
+                            0x00060010, 0xFFFFFFFF, 0x00040020, 0xFFFFFFFF};
+    if (::setxattr("race.ini", "system.posix_acl_access", acl, sizeof acl, 0) != 0 ||
+        ::setxattr("race.ini", "user.sightlines.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "no access lists or extended attributes on this file system";
+    struct stat before, after;
+    ASSERT_EQ(::stat("race.ini", &before), 0);
+    CGameList games;
+    games.AddRace("G", "New");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nNew\r\n\r\n");
+    ASSERT_EQ(::stat("race.ini", &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    uint32_t read[16] = {};
+    EXPECT_EQ(::getxattr("race.ini", "system.posix_acl_access", read, sizeof read), static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(std::memcmp(read, acl, sizeof acl), 0);
+    char note[8] = {};
+    EXPECT_EQ(::getxattr("race.ini", "user.sightlines.note", note, sizeof note), 4);
+    EXPECT_STREQ(note, "kept");
+}
+
+TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
+{
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    std::filesystem::create_directory("race.ini.bak");
+    CGameList games;
+    games.AddRace("G", "One");
+    ASSERT_TRUE(games.Save("race.ini"));
+    games.AddRace("G", "Two");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory("race.ini.bak"));
+    // Under "r=" and nine letters or digits, which no clean-up removes.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind("r=", 0) == 0)
+            kept.push_back(ReadFile(entry.path().string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"}));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 #endif

@@ -1,0 +1,247 @@
+// Saves of one race file by several processes at once, held, killed or in another PID namespace.
+#ifndef _WIN32
+#include "TempFolder.h"
+#include "framework/FileFaults.h"
+#include "register/GameList.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <csignal>
+#include <map>
+#include <random>
+#include <sched.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class RaceFileProcessesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { FxSetFileFaultHook(nullptr); }
+
+    CTempFolder m_folder;
+};
+
+// Runs fn in a child process; its exit status is fn's result (0 for success).
+pid_t Child(const std::function<int()>& fn)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int nStatus = 1;
+        try {
+            nStatus = fn();
+        } catch (...) {
+        }
+        ::_exit(nStatus);
+    }
+    return pid;
+}
+
+int ExitStatus(pid_t pid)
+{
+    int nStatus = 0;
+    if (::waitpid(pid, &nStatus, 0) != pid)
+        return -1;
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus);
+}
+
+} // namespace
+
+TEST_F(RaceFileProcessesTest, SaveHeldAtItsRenameHoldsOffTheOtherUntilItEnds)
+{
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
+    CGameList first, second;
+    first.Load("race.ini");
+    second.Load("race.ini");
+    first.AddRace("Andromeda", "Zorg");
+    second.AddRace("Andromeda", "Skarn");
+    // Stopped as Ctrl-Z or a slow disk would stop it: between its backup and its rename.
+    pid_t held = Child([&] {
+        FxSetFileFaultHook([](FX_FILE_STEP n) {
+            static bool s_bHeld;
+            if (n == FX_FILE_RENAME && !s_bHeld) {
+                s_bHeld = true;
+                ::raise(SIGSTOP);
+            }
+            return 0;
+        });
+        return first.Save("race.ini") ? 0 : 1;
+    });
+    int nStatus;
+    ASSERT_EQ(::waitpid(held, &nStatus, WUNTRACED), held);
+    ASSERT_TRUE(WIFSTOPPED(nStatus));
+    pid_t other = Child([&] { return second.Save("race.ini") ? 0 : 1; });
+    ::usleep(300000);
+    EXPECT_EQ(::waitpid(other, &nStatus, WNOHANG), 0) << "the other save did not wait";
+    ::kill(held, SIGCONT);
+    EXPECT_EQ(ExitStatus(held), 0);
+    EXPECT_EQ(ExitStatus(other), 0);
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nSkarn\r\nZorg\r\n\r\n");
+    EXPECT_EQ(ReadFile("race.ini.bak"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
+    EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{});
+}
+
+TEST_F(RaceFileProcessesTest, KillAtEveryStepLeavesTheOldFileOrTheNewWithItsBackup)
+{
+    const std::string strOlder = "+Older\r\nR\r\n\r\n", strOld = "+Andromeda\r\nKrell\r\n\r\n";
+    const std::string strNew = "+Andromeda\r\nKrell\r\nZorg\r\n\r\n";
+    static int s_nStep, s_nKillAt;
+    int nSteps = 0;
+    for (s_nKillAt = 1;; ++s_nKillAt) {
+        WriteFile("race.ini", strOld);
+        WriteFile("race.ini.bak", strOlder);
+        CGameList games;
+        games.Load("race.ini");
+        games.AddRace("Andromeda", "Zorg");
+        // Another program's save since the load: this one merges, and reads the file again.
+        WriteFile("race.ini", strOld);
+        pid_t pid = Child([&] {
+            s_nStep = 0;
+            FxSetFileFaultHook([](FX_FILE_STEP) { return ++s_nStep == s_nKillAt ? (::_exit(9), 0) : 0; });
+            return games.Save("race.ini") ? 0 : 1;
+        });
+        int nStatus = ExitStatus(pid);
+        std::string strFile = ReadFile("race.ini");
+        ASSERT_TRUE(strFile == strOld || strFile == strNew) << "killed at step " << s_nKillAt;
+        // The content a save replaced is on disk.
+        std::string strBackup = ReadFile("race.ini.bak");
+        if (strFile == strNew)
+            EXPECT_EQ(strBackup, strOld) << "killed at step " << s_nKillAt;
+        else
+            EXPECT_TRUE(strBackup == strOld || strBackup == strOlder) << "killed at step " << s_nKillAt;
+        // A later save removes what the killed one left.
+        CGameList later;
+        later.AddRace("G", "R");
+        ASSERT_TRUE(later.Save("race.ini"));
+        EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{}) << "killed at step " << s_nKillAt;
+        if (nStatus == 0) {
+            EXPECT_EQ(strFile, strNew);
+            break;
+        }
+        ASSERT_EQ(nStatus, 9);
+        nSteps = s_nKillAt;
+    }
+    // The lock, the identity, the open, the attributes, the writes, the link, the renames, the sync.
+    EXPECT_GT(nSteps, 8);
+}
+
+TEST_F(RaceFileProcessesTest, LiveSaveInAnotherPidNamespaceIsLeftAlone)
+{
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    static int s_fdReady, s_fdGo;
+    s_fdReady = ready[1];
+    s_fdGo = go[0];
+    pid_t sandbox = Child([&] {
+        if (::unshare(CLONE_NEWPID) != 0)
+            return 77;
+        // The first child in the new namespace: its process id there is 1.
+        pid_t saver = Child([&] {
+            CGameList games;
+            games.AddRace("Sandboxed", "R");
+            FxSetFileFaultHook([](FX_FILE_STEP n) {
+                static bool s_bWaited;
+                char ch = 'r';
+                if (n == FX_FILE_WRITE && !s_bWaited) {
+                    s_bWaited = true;
+                    if (::write(s_fdReady, &ch, 1) != 1 || ::read(s_fdGo, &ch, 1) != 1)
+                        ::_exit(3);
+                }
+                return 0;
+            });
+            return games.Save("race.ini") ? 0 : 1;
+        });
+        return ExitStatus(saver);
+    });
+    char ch;
+    ::close(ready[1]);
+    if (::read(ready[0], &ch, 1) != 1) {
+        int nStatus = ExitStatus(sandbox);
+        if (nStatus == 77)
+            GTEST_SKIP() << "no new PID namespace may be made here";
+        FAIL() << "the sandboxed save ended with " << nStatus;
+    }
+    // A save that cannot have the lock of the saves runs its clean-up beside the live one.
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_LOCK ? 1 : 0; });
+    CGameList games;
+    games.AddRace("Here", "R");
+    EXPECT_TRUE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(TemporaryFiles(m_folder.Path()).size(), 1u);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    EXPECT_EQ(ExitStatus(sandbox), 0);
+    EXPECT_EQ(ReadFile("race.ini"), "-Sandboxed\r\nR\r\n\r\n");
+    for (int fd : {ready[0], go[0], go[1]})
+        ::close(fd);
+}
+
+// Four processes in random sessions on one file, each adding and removing races of its own in
+// shared games and switching a flag of its own: the file ends with each one's last session.
+TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
+{
+    const int PROCESSES = 4;
+    const auto seconds = std::chrono::milliseconds(1500);
+    const char* SHARED[] = {"Andromeda", "Veil", "Rim"};
+    std::vector<pid_t> children;
+    for (int p = 0; p < PROCESSES; ++p) {
+        children.push_back(Child([&, p] {
+            std::mt19937 random(static_cast<unsigned>(20261215 + p));
+            std::string strOwnGame = "Own " + std::to_string(p);
+            std::string strExpected;
+            auto until = std::chrono::steady_clock::now() + seconds;
+            int nSessions = 0;
+            while (std::chrono::steady_clock::now() < until || nSessions < 3) {
+                CGameList games;
+                games.Load("race.ini");
+                games.AddRace(strOwnGame.c_str(), "Self");
+                for (int n = 0; n < 4; ++n) {
+                    const char* pszGame = SHARED[random() % 3];
+                    std::string strRace = "P" + std::to_string(p) + "-" + std::to_string(random() % 5);
+                    if (random() % 2)
+                        games.AddRace(pszGame, strRace.c_str());
+                    else
+                        games.RemoveRace(pszGame, strRace.c_str());
+                }
+                games.SetEnabled(strOwnGame.c_str(), static_cast<int>(random() % 2));
+                if (!games.Save("race.ini"))
+                    return 1;
+                ++nSessions;
+                // What this process owns, as its last session left it.
+                strExpected = (games.IsEnabled(strOwnGame.c_str()) ? "+" : "-") + strOwnGame;
+                for (const char* pszGame : SHARED) {
+                    CSortedStringArray* pRaces = games.FindRaces(pszGame);
+                    for (int i = 0; pRaces && i < pRaces->GetSize(); ++i) {
+                        if (pRaces->GetAt(i).Str().rfind("P" + std::to_string(p) + "-", 0) == 0)
+                            strExpected += std::string(" ") + pszGame + ":" + pRaces->GetAt(i).Str();
+                    }
+                }
+            }
+            WriteFile("expected-" + std::to_string(p), strExpected);
+            return 0;
+        }));
+    }
+    for (pid_t pid : children)
+        ASSERT_EQ(ExitStatus(pid), 0);
+    CGameList result;
+    ASSERT_TRUE(result.Load("race.ini"));
+    for (int p = 0; p < PROCESSES; ++p) {
+        std::string strOwnGame = "Own " + std::to_string(p);
+        std::string strHas = (result.IsEnabled(strOwnGame.c_str()) ? "+" : "-") + strOwnGame;
+        for (const char* pszGame : SHARED) {
+            for (int r = 0; r < 5; ++r) {
+                std::string strRace = "P" + std::to_string(p) + "-" + std::to_string(r);
+                if (result.HasRace(pszGame, strRace.c_str()))
+                    strHas += std::string(" ") + pszGame + ":" + strRace;
+            }
+        }
+        EXPECT_EQ(strHas, ReadFile("expected-" + std::to_string(p))) << "process " << p;
+    }
+    EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{});
+}
+#endif
