@@ -155,8 +155,11 @@ void CHostDataManager::Answer(CMapStringToString& map)
             throw CRequestError("no setting named");
         std::string strValue;
         if (strFunction == "WriteRegistry") {
-            if (!m_settings.Write(ToUtf8(strName), ToUtf8(Lookup(map, strName.c_str()))))
+            if (!m_settings.Write(ToUtf8(strName), ToUtf8(Lookup(map, strName.c_str())))) {
+                if (m_onSettingsFailed)
+                    m_onSettingsFailed(m_settings.LastError());
                 throw CRequestError("the settings cannot be written");
+            }
         } else if (m_settings.Read(ToUtf8(strName), strValue)) {
             map.SetAt(strName.c_str(), ToCp1251(strValue).c_str());
         } else {

@@ -29,6 +29,8 @@ public:
     std::vector<std::string> m_selection;
     // Called for "Refresh" with the game's name (Windows-1251).
     std::function<void(const std::string&)> m_onRefresh;
+    // Told why the settings could not be written, when that happens.
+    std::function<void(const std::string&)> m_onSettingsFailed;
     // Requests answered so far.
     size_t RequestCount() const { return m_nRequests; }
 

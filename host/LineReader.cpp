@@ -5,6 +5,7 @@
 #include "NameMatch.h"
 #include "Signals.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,8 @@ std::string HistoryFile()
 }
 
 CLineReader::CLineReader(std::istream& in, bool bStandardInput)
-    : m_in(in), m_bInteractive(bStandardInput && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
+    : m_in(in), m_bStandardInput(bStandardInput),
+      m_bInteractive(bStandardInput && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
 {
     int fdEmpty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (m_bInteractive && fdEmpty >= 0)
@@ -135,8 +137,15 @@ void CLineReader::SetCompleter(Completer completer)
 
 bool CLineReader::ReadLine(std::string& strLine)
 {
-    if (!m_bInteractive)
-        return static_cast<bool>(std::getline(m_in, strLine));
+    if (!m_bInteractive) {
+        errno = 0;
+        if (std::getline(m_in, strLine))
+            return true;
+        // The end of a file, or a read that failed: only the second is an error.
+        if (m_in.bad() || (m_bStandardInput && std::ferror(stdin)))
+            m_strError = std::strerror(errno ? errno : EIO);
+        return false;
+    }
     char* pszLine = ::readline("sightlines> ");
     if (!pszLine)
         return false;

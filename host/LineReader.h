@@ -21,12 +21,16 @@ public:
     ~CLineReader();
 
     bool Interactive() const { return m_bInteractive; }
+    // FALSE at the end of the input, and when it cannot be read: Error then says why.
     bool ReadLine(std::string& strLine);
+    const std::string& Error() const { return m_strError; }
     void SetCompleter(Completer completer);
 
 private:
     std::istream& m_in;
+    bool m_bStandardInput;
     bool m_bInteractive;
+    std::string m_strError;
     std::string m_strHistoryFile;
 };
 

@@ -5,6 +5,7 @@
 #include "NameMatch.h"
 #include "RaceTable.h"
 #include "TextLayout.h"
+#include "framework/CReplaceFile.h"
 #include "framework/Decimal.h"
 
 #include <filesystem>
@@ -18,36 +19,6 @@ namespace {
 
 const char SETTINGS_FILE[] = "settings.json";
 const char RACE_FILE[] = "PLUGINS/Sightlines.ini";
-
-// What tells one file from another: a save replaces the file, so its identity changes.
-struct SFileStamp
-{
-    bool bExists = false;
-    dev_t nDevice = 0;
-    ino_t nInode = 0;
-    struct timespec modified = {};
-    off_t nSize = 0;
-    bool operator==(const SFileStamp& other) const
-    {
-        return bExists == other.bExists && nDevice == other.nDevice && nInode == other.nInode &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-               nSize == other.nSize;
-    }
-};
-
-SFileStamp StampOf(const char* pszPath)
-{
-    SFileStamp stamp;
-    struct stat st;
-    if (::stat(pszPath, &st) == 0) {
-        stamp.bExists = true;
-        stamp.nDevice = st.st_dev;
-        stamp.nInode = st.st_ino;
-        stamp.modified = st.st_mtim;
-        stamp.nSize = st.st_size;
-    }
-    return stamp;
-}
 
 std::string AbsolutePath(const char* pszPath)
 {
@@ -92,6 +63,11 @@ CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std
 {
     m_dataManager.SetTrace(bTrace);
     m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };
+    m_dataManager.m_onSettingsFailed = [this](const std::string& strWhy) {
+        m_bSaveFailed = true;
+        m_err << "error: the settings were not written: " << m_settings.Path() << ": " << strWhy
+              << "; the options of this session are lost\n";
+    };
     m_pPlugin = std::make_unique<CHostPlugin>(strPluginPath);
     m_pPlugin->OnLoad();
     CMapStringToString map;
@@ -134,14 +110,14 @@ void CSession::Quit()
     if (!m_pPlugin)
         return;
     m_pConfig.reset();
-    // The plug-in says nothing of its save: the file on disk tells. A save always puts a new file
-    // in place, so an unchanged file (or none) means that nothing was written.
-    SFileStamp before = StampOf(RACE_FILE);
+    // The plug-in says nothing of its save; the framework it shares with the host counts what this
+    // process put in place, whatever other programs write to the same folder meanwhile.
+    std::string strRaceFile = AbsolutePath(RACE_FILE);
+    unsigned nBefore = CReplaceFile::GetCommitCount(strRaceFile.c_str());
     m_pPlugin->OnClose();
     m_pPlugin.reset();
-    SFileStamp after = StampOf(RACE_FILE);
     m_out << "closed the plug-in\n";
-    if (!after.bExists || after == before) {
+    if (CReplaceFile::GetCommitCount(strRaceFile.c_str()) == nBefore) {
         m_bSaveFailed = true;
         m_err << "warning: the race file was not written: " << AbsolutePath(RACE_FILE) << ": " << WhyNotWritten()
               << "; this session's changes to it are lost\n";

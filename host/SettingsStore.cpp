@@ -48,17 +48,23 @@ bool CSettingsStore::Write(const std::string& strName, const std::string& strVal
     std::string strText = nlohmann::json(values).dump(2) + "\n";
     // Written as the race file is: a temporary file of its own beside it, renamed over it.
     CReplaceFile file;
-    if (!file.Open(m_strPath.c_str()))
+    CFileException error;
+    if (!file.Open(m_strPath.c_str(), &error)) {
+        m_strError = error.m_lOsError ? std::strerror(error.m_lOsError) : "it may not be replaced";
         return false;
+    }
     bool bDurable;
     try {
         file.Write(strText.data(), static_cast<UINT>(strText.size()));
         bDurable = file.Commit() != FALSE;
-    } catch (...) {
+    } catch (const CFileException& failure) {
         file.Abort();
+        m_strError = failure.m_lOsError ? std::strerror(failure.m_lOsError) : failure.what();
         return false;
     }
     // In place from here on, even when the rename may not survive a power cut.
     m_values.swap(values);
+    if (!bDurable)
+        m_strError = "written, but not made durable on disk";
     return bDurable;
 }

@@ -12,10 +12,13 @@ public:
     explicit CSettingsStore(std::string strPath);
 
     bool Read(const std::string& strName, std::string& strValue) const;
-    // False, with the file as it was, when it cannot be written.
+    // False, with the file as it was, when it cannot be written; LastError then says why.
     bool Write(const std::string& strName, const std::string& strValue);
+    const std::string& Path() const { return m_strPath; }
+    const std::string& LastError() const { return m_strError; }
 
 private:
     std::string m_strPath;
+    std::string m_strError;
     std::map<std::string, std::string> m_values; // UTF-8, as stored
 };

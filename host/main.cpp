@@ -10,6 +10,7 @@
 #include "Manual.h"
 #include "Session.h"
 #include "Signals.h"
+#include "framework/FileSystem.h"
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +70,14 @@ std::string DefaultHome()
 void EnterHome(const std::string& strHome)
 {
     std::error_code error;
+    // The folders made for the home are made durable in their parents, as the race file is in its.
+    std::vector<fs::path> made;
+    for (fs::path path = fs::absolute(strHome, error); !error && !path.empty() && !fs::exists(path, error);
+         path = path.parent_path())
+        made.push_back(path);
     fs::create_directories(strHome, error);
+    for (auto it = made.rbegin(); !error && it != made.rend(); ++it)
+        FxSyncFolder(it->parent_path().string().c_str());
     if (!error)
         fs::current_path(strHome, error);
     if (error)
@@ -104,6 +113,11 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
             std::cout << "^C\n";
             continue;
         }
+        if (!bRead && !reader.Error().empty()) {
+            std::cerr << "sightlines-host: " << (options.strSource.empty() ? "input" : options.strSource)
+                      << ": cannot be read: " << reader.Error() << "\n";
+            bAllSucceeded = false;
+        }
         if (nSignal || !bRead)
             break;
         ++nLine;
@@ -127,7 +141,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
     session.Quit();
     if (nSignal)
         return 128 + nSignal;
-    if (session.SaveFailed())
+    if (session.SaveFailed() || !reader.Error().empty())
         return EXIT_COMMAND_FAILED;
     return bAllSucceeded || reader.Interactive() ? EXIT_SUCCESS : EXIT_COMMAND_FAILED;
 }

@@ -1,0 +1,39 @@
+# Hosts and other programs at the same race file: nobody's work is lost, and the host's word is right.
+# Host runs fed line by line, so that each step happens while the other host is running.
+start() { # NAME HOME: a host on HOME reading the FIFO NAME
+  mkfifo "$1.in"
+  "$HOST" --home "$2" --plugin "$MODULE" play "$SAMPLE" < "$1.in" > "$1.out" 2>&1 &
+  eval "pid_$1=$!"
+  eval "exec {fd_$1}> $1.in"
+  until grep -q "loaded" "$1.out" 2>/dev/null; do sleep 0.1; done
+}
+say() { # NAME LINE...
+  local name=$1 fd; shift
+  eval "fd=\$fd_$name"
+  printf '%s\n' "$@" >&"$fd"
+}
+# Two homes sharing one PLUGINS folder (a link, a synced folder): each adds a race, both quit.
+mkdir -p first/PLUGINS second
+ln -s ../first/PLUGINS second/PLUGINS
+start a first
+start b second
+say a 'open "Andromeda Rim" 1' 'add Zorg'
+say b 'open "Andromeda Rim" 1' 'add Skarn'
+say a quit; wait "$pid_a"; echo "first host: exit $?"
+say b quit; wait "$pid_b"; echo "second host: exit $?"
+grep -c "closed the plug-in" a.out b.out
+cat first/PLUGINS/Sightlines.ini
+# A race file that appears while a host runs (a late drive, a sync): its games stay.
+start c third
+say c 'open "Andromeda Rim" 1' 'add Oshenni'
+mkdir -p third/PLUGINS && printf '+Elsewhere\r\nVorn\r\n\r\n' > third/PLUGINS/Sightlines.ini
+say c quit; wait "$pid_c"; echo "host with a late race file: exit $?"
+cat third/PLUGINS/Sightlines.ini
+# Settings that cannot be written are said when it happens, and the session fails.
+chmod 444 third/settings.json
+echo quit | "$HOST" --home third --plugin "$MODULE" play "$SAMPLE" > /dev/null
+echo "settings read-only: exit $?"
+chmod 644 third/settings.json
+# Standard input that cannot be read is an error, not the end of the input.
+"$HOST" --home third --plugin "$MODULE" play "$SAMPLE" < . > /dev/null
+echo "input a folder: exit $?"
