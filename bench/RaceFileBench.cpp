@@ -93,13 +93,17 @@ void BM_RaceFileLoadBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_RaceFileLoadBaseline)->Arg(1000)->Arg(30)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// A session's save: the file it loaded, looked at for changes by others, under the lock of its saves.
 void BM_RaceFileSave(benchmark::State& state)
 {
     CGameList games;
     Fill(games, static_cast<int>(state.range(0)));
     std::string strPath = Folder() + "/save.ini";
+    games.Save(strPath.c_str());
+    CGameList loaded;
+    loaded.Load(strPath.c_str());
     for (auto _ : state)
-        benchmark::DoNotOptimize(games.Save(strPath.c_str()));
+        benchmark::DoNotOptimize(loaded.Save(strPath.c_str()));
 }
 BENCHMARK(BM_RaceFileSave)->Arg(1000)->Arg(30)->Arg(30000)->Unit(benchmark::kMillisecond);
 

@@ -201,23 +201,25 @@ BOOL CGameList::Save(const CString& strPath)
                 Merge(base, theirs);
             }
         }
-        CString strText;
+        // Written a game at a time, and kept as the text the file now holds.
+        CString strText, strBlock;
         for (CGameEntry* pEntry = m_pHead; pEntry; pEntry = pEntry->m_pNext) {
             if (!CanWriteGame(pEntry->m_strName))
                 continue;
-            CString strLine = (pEntry->m_bEnabled ? "+" : "-") + pEntry->m_strName + "\n";
-            file.WriteString(strLine);
-            strText += strLine;
+            strBlock.Empty();
+            strBlock += pEntry->m_bEnabled ? '+' : '-';
+            strBlock += pEntry->m_strName;
+            strBlock += '\n';
             CSortedStringArray& races = pEntry->m_races;
             for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next()) {
                 if (CanWriteRace(strRace)) {
-                    strLine = strRace + "\n";
-                    file.WriteString(strLine);
-                    strText += strLine;
+                    strBlock += strRace;
+                    strBlock += '\n';
                 }
             }
-            file.WriteString("\n");
-            strText += '\n';
+            strBlock += '\n';
+            file.WriteString(strBlock);
+            strText += strBlock;
         }
         // The file it replaces stays as the backup: a file this format could not read back as it was
         // can still be had by hand.

@@ -226,7 +226,7 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     WriteFile("race.ini", strOld);
     static int s_nWrites;
     s_nWrites = 0;
-    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 3000 ? 1 : 0; });
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_WRITE && ++s_nWrites == 1000 ? 1 : 0; });
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strOld);
