@@ -1,9 +1,12 @@
-// Series that show how the cost grows with the work: a turn scan from 1,000 to 64,000 planets, and
-// the host's load of a game file from 1,000 to 64,000 items. The report fits the exponent.
+// Series that show how the cost grows with the work: a turn scan from 1,000 to 64,000 planets listed
+// in byte order, in numeric order and in no order, and the host's load of a game file from 1,000 to
+// 64,000 items. The report fits the exponent.
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,15 +20,21 @@ namespace {
 std::vector<std::string> g_planets;
 std::unordered_map<std::string, std::string> g_owners;
 
-void MakePlanets(size_t nPlanets)
+// The orders a host may list a turn's planets in: ids in byte order, ids in numeric order (P1, P2,
+// ... P10, which is not byte order), and no order at all.
+enum EOrder { ASCENDING, NUMERIC, RANDOM };
+
+void MakePlanets(size_t nPlanets, EOrder nOrder)
 {
     g_planets.clear();
     g_owners.clear();
     for (size_t p = 0; p < nPlanets; ++p) {
-        std::string strId = std::to_string(100000 + p * 7);
+        std::string strId = nOrder == NUMERIC ? "P" + std::to_string(p + 1) : std::to_string(100000 + p * 7);
         g_planets.push_back(strId);
         g_owners[strId] = "Race " + std::to_string(p % 50);
     }
+    if (nOrder == RANDOM)
+        std::shuffle(g_planets.begin(), g_planets.end(), std::mt19937(20261215));
 }
 
 // A data manager that answers at once, so that the figures are the plug-in's own.
@@ -49,9 +58,9 @@ void InstantDataManager(CMapStringToString& map)
         map.SetAt(std::to_string(i + 1).c_str(), g_planets[i].c_str());
 }
 
-void BM_TurnScanSeries(benchmark::State& state)
+void TurnScan(benchmark::State& state, EOrder nOrder)
 {
-    MakePlanets(static_cast<size_t>(state.range(0)));
+    MakePlanets(static_cast<size_t>(state.range(0)), nOrder);
     CBenchApp app;
     app.Connect(&InstantDataManager);
     app.m_strGameName = "G";
@@ -62,8 +71,23 @@ void BM_TurnScanSeries(benchmark::State& state)
     }
     state.counters["planets"] = static_cast<double>(state.range(0));
 }
+
 // With every option on: no race is listed, so the ship sightings cost one request.
+void BM_TurnScanSeries(benchmark::State& state)
+{
+    TurnScan(state, ASCENDING);
+}
+void BM_TurnScanNumericOrderSeries(benchmark::State& state)
+{
+    TurnScan(state, NUMERIC);
+}
+void BM_TurnScanRandomOrderSeries(benchmark::State& state)
+{
+    TurnScan(state, RANDOM);
+}
 BENCHMARK(BM_TurnScanSeries)->RangeMultiplier(2)->Range(1000, 64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnScanNumericOrderSeries)->RangeMultiplier(2)->Range(1000, 64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnScanRandomOrderSeries)->RangeMultiplier(2)->Range(1000, 64000)->Unit(benchmark::kMillisecond);
 
 #ifdef SIGHTLINES_BENCH_HOST
 // A game of n races and a turn of n planets: every name is checked against the others.

@@ -5,7 +5,7 @@
 namespace {
 
 // Asks the host for a list and keeps the items that keep() accepts; the set drops repeats before
-// any item is asked about.
+// any item is asked about. Sorted once at the end: a host may list its items in any order.
 template <typename Keep>
 void ListInto(CPlugInApp& app, const CString& strGame, DWORD nTurn, const char* pszList, CMapStringToString& reply,
               CSortedStringArray& items, Keep keep)
@@ -13,10 +13,12 @@ void ListInto(CPlugInApp& app, const CString& strGame, DWORD nTurn, const char* 
     CStringList parameters;
     parameters.AddTail(pszList);
     app.CallDataManager(strGame, nTurn, "List", parameters, reply);
+    CStringArray kept;
     ForEachListItem(reply, ListCount(reply), [&](const CString& strItem) {
         if (keep(strItem))
-            items.Insert(strItem);
+            kept.Add(strItem);
     });
+    items.InsertMany(kept);
 }
 
 // One request per item, in the set's order, with the item as the last parameter; answer() reads

@@ -1,6 +1,8 @@
 #include "SortedStringArray.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 int CSortedStringArray::Locate(const CString& key) const
 {
@@ -34,6 +36,26 @@ void CSortedStringArray::Insert(const CString& key)
         InsertAt(i, key);
     else if (GetAt(i) < key)
         InsertAt(i + 1, key);
+}
+
+void CSortedStringArray::InsertMany(CStringArray& keys)
+{
+    std::vector<CString> all;
+    all.reserve(static_cast<size_t>(GetSize() + keys.GetSize()));
+    for (int i = 0; i < GetSize(); ++i)
+        all.push_back(GetAt(i));
+    for (int i = 0; i < keys.GetSize(); ++i) {
+        if (!keys[i].IsEmpty())
+            all.push_back(keys[i]);
+    }
+    keys.RemoveAll();
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    CStringArray sorted;
+    sorted.SetSize(static_cast<int>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i)
+        std::swap(sorted[static_cast<int>(i)], all[i]);
+    Swap(sorted);
 }
 
 BOOL CSortedStringArray::Remove(const CString& key)

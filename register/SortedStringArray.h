@@ -13,6 +13,8 @@ public:
     int Locate(const CString& key) const;
     // The empty string is never stored: it marks the end of a walk.
     void Insert(const CString& key);
+    // Inserts many keys at once, in n log n whatever their order; keys is emptied.
+    void InsertMany(CStringArray& keys);
     BOOL Remove(const CString& key);
     BOOL Contains(const CString& key) const;
     // Leaves the cursor alone.

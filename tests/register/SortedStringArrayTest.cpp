@@ -94,3 +94,19 @@ TEST(CSortedStringArrayTest, CursorWalkEndsWithEmptyStrings)
     EXPECT_EQ(set.First(), "");
     EXPECT_EQ(set.Next(), "");
 }
+
+TEST(CSortedStringArrayTest, InsertManyGivesWhatInsertingOneByOneGives)
+{
+    // Numeric names out of byte order, repeats, bytes above 127, the empty string, and keys already in.
+    std::vector<std::string> keys = {"P10", "P2", "P1", "", "\xc0", "P2", "P100", "A", "\xc0", "Z"};
+    CSortedStringArray many = Make({"M", "P2"}), one = Make({"M", "P2"});
+    CStringArray batch;
+    for (const std::string& strKey : keys) {
+        batch.Add(strKey.c_str());
+        one.Insert(strKey.c_str());
+    }
+    many.InsertMany(batch);
+    EXPECT_EQ(batch.GetSize(), 0);
+    EXPECT_EQ(Walk(many), Walk(one));
+    EXPECT_EQ(Walk(many), (std::vector<std::string>{"A", "M", "P1", "P10", "P100", "P2", "Z", "\xc0"}));
+}
