@@ -45,11 +45,11 @@ BOOL CStdioFile::ReadString(CString& rString)
     for (;;) {
         if (m_nPos == m_nEnd) {
             m_nPos = 0;
-            if (FxFileFault(FX_FILE_READ))
-                Fail("read failed");
-            m_nEnd = std::fread(m_buffer, 1, sizeof m_buffer, m_pStream);
+            // A failing read reads nothing, as the system's would: only the error tells it from the end.
+            bool bFault = FxFileFault(FX_FILE_READ);
+            m_nEnd = bFault ? 0 : std::fread(m_buffer, 1, sizeof m_buffer, m_pStream);
             if (m_nEnd == 0) {
-                if (std::ferror(m_pStream))
+                if (bFault || std::ferror(m_pStream))
                     Fail("read failed");
                 break;
             }

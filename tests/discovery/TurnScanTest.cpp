@@ -107,3 +107,32 @@ TEST_F(TurnScanTest, ReportLoadedScansAsTurnChangedDoes)
     m_module->OnReportLoaded(map);
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@5"}));
 }
+
+TEST_F(TurnScanTest, OnlyOwnersAreRecordedAndOnlyALeadingHashPassesAPlanetOver)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::vector<std::pair<std::string, std::string>> planets;  // id, owner
+        const char* pszRaceFile;
+        int bStrangerShown;
+    };
+    const Case cases[] = {
+        // No entry: the game stays filtered, is rescanned later, and has no block in the race file.
+        {"unowned planets only", {{"7", ""}, {"8", ""}}, "", 0},
+        {"hash inside an id", {{"A#1", "Zorg"}, {"#2", "Skarn"}}, "-G\r\nZorg\r\n\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        InitializeWithFlags("1111");
+        KeyList list = {{"Count", std::to_string(c.planets.size())}};
+        for (size_t i = 0; i < c.planets.size(); ++i) {
+            list.emplace_back(std::to_string(i + 1), c.planets[i].first);
+            m_dm.Answer("Get(Planet," + c.planets[i].first + ")", {{"Owner", c.planets[i].second}});
+        }
+        m_dm.Answer("List(Planets)", list);
+        TurnChanged("G", "3");
+        EXPECT_EQ(Filter("G", "Stranger"), c.bStrangerShown) << c.pszName;
+        EXPECT_EQ(CloseAndReadRaceFile(), c.pszRaceFile) << c.pszName;
+    }
+}

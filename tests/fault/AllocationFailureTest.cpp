@@ -131,6 +131,32 @@ TEST_F(AllocationFailureTest, RescanGames)
                 });
 }
 
+TEST_F(AllocationFailureTest, TableFilterShowsARowItCannotJudge)
+{
+    for (m_nFailAt = 1;; ++m_nFailAt) {
+        SetUp();
+        SetUpHost();
+        // A name too long to be kept without an allocation.
+        WriteFile(m_folder.RaceFile(), std::string(RACE_FILE) + "+The Andromeda Rim, second season\r\nKrell\r\n\r\n");
+        Initialize();
+        // Rows of another game first, so that the filter copies this game's name.
+        Filter("Veil", "Mirrh");
+        CMapStringToString map = MakeMap({{"ID", "13"}, {"GameName", "The Andromeda Rim, second season"}});
+        CStringArray row;
+        row.SetSize(9);
+        row[0] = "Krell";
+        row[8] = "Peace";
+        int nShown = 0;
+        Armed([&] { nShown = m_module->OnTableFilter(map, row); });
+        TearDown();
+        if (m_nMade < m_nFailAt) {
+            EXPECT_GT(m_nFailAt, 1u) << "the filter's allocations did not reach the failing allocator";
+            break;
+        }
+        EXPECT_EQ(nShown, 1) << "N=" << m_nFailAt;
+    }
+}
+
 TEST_F(AllocationFailureTest, UserCommands)
 {
     RunScenario([this] { Initialize(); },

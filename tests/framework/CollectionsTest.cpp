@@ -157,3 +157,21 @@ TEST(CMapStringToStringTest, KeyHoldingANulIsNotItsPrefix)
     EXPECT_EQ(*map.PLookup("ab"), "short");
     EXPECT_EQ(*map.PLookup(CString("ab\0cd", 5)), "long");
 }
+
+TEST(CMapStringToStringTest, KeyIsNoPrefixOfTheTextAsked)
+{
+    // Small maps are searched in place; large ones through their index.
+    for (int nKeys : {1, 40}) {
+        CMapStringToString map;
+        for (int i = 1; i < nKeys; ++i)
+            map.SetAt(CString("Key ") + std::to_string(i).c_str(), "x");
+        map.SetAt("Count", "3");
+        CString strValue = "kept";
+        EXPECT_FALSE(map.Lookup("Counter", strValue)) << nKeys;
+        EXPECT_FALSE(map.Lookup("Coun", strValue)) << nKeys;
+        EXPECT_EQ(map.PLookup("Counter"), nullptr) << nKeys;
+        EXPECT_EQ(strValue, "kept") << nKeys;
+        EXPECT_TRUE(map.Lookup("Count", strValue)) << nKeys;
+        EXPECT_EQ(strValue, "3") << nKeys;
+    }
+}

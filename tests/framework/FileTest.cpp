@@ -54,6 +54,19 @@ TEST(CStdioFileTest, OpenFailsOnMissingOrEmptyPath)
     EXPECT_FALSE(file.Open("no/such/folder/x", CStdioFile::modeCreate | CStdioFile::modeWrite));
 }
 
+TEST(CStdioFileTest, ReadErrorsThrowAndAreNoEndOfFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no file whose read fails";
+#else
+    // A regular file to the system, whose first read fails: EIO at address 0.
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("/proc/self/mem", CStdioFile::modeRead));
+    CString strLine;
+    EXPECT_THROW(file.ReadString(strLine), CFileException);
+#endif
+}
+
 TEST(CStdioFileTest, WriteErrorsThrowFileExceptions)
 {
 #ifdef _WIN32

@@ -15,6 +15,11 @@ TEST(CStringTest, PiecesAndTrimming)
     EXPECT_EQ(str.Left(4), "  Al");
     EXPECT_EQ(str.Left(-1), "");
     EXPECT_EQ(str.GetLength(), 7);
+    EXPECT_EQ(str.Find(' '), 0);
+    EXPECT_EQ(str.Find('A'), 2);
+    EXPECT_EQ(str.Find('a'), 6);
+    EXPECT_EQ(str.Find('\t'), -1);
+    EXPECT_EQ(CString().Find('\0'), -1);
     str.Empty();
     EXPECT_TRUE(str.IsEmpty());
 }

@@ -48,7 +48,8 @@ protected:
 
 TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
 {
-    m_dm.SetSetting("Sightlines\\flags", "0110");
+    // The ship and planet options apart: each box shows its own.
+    m_dm.SetSetting("Sightlines\\flags", "0100");
     Initialize();
     m_pConfig->m_tree.InsertItem("Existing", m_pConfig->m_hPlugins);
     CreateConfig();
@@ -67,7 +68,7 @@ TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
     EXPECT_EQ(pPage->GetParent(), &m_pConfig->m_frame);
     EXPECT_FALSE(pPage->IsWindowVisible());
     EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
-    EXPECT_EQ(Boxes(pPage), "0110");
+    EXPECT_EQ(Boxes(pPage), "0100");
     EXPECT_EQ(TakeCalls(), Calls{});
 }
 
@@ -200,7 +201,7 @@ TEST_F(OptionsPageTest, ConfirmingThePageSetsTheFlagsAndRefreshesEveryGame)
     CreateConfig();
     CDialog* pPage = Page(0);
     pPage->CheckDlgButton(3000, 0);
-    pPage->CheckDlgButton(3003, 0);
+    pPage->CheckDlgButton(3001, 0);
     m_dm.Answer("List(Games)", {{"Count", "3"}, {"Game.1", "One"}, {"Game.3", "Three"}, {"Game.2", "Two"}});
     pPage->SendMessage(WM_COMMAND, IDOK);
     CMapStringToString map;
@@ -208,7 +209,7 @@ TEST_F(OptionsPageTest, ConfirmingThePageSetsTheFlagsAndRefreshesEveryGame)
     EXPECT_EQ(TakeCalls(), (Calls{"List(Games) @4294967295", "Refresh(51467) One@4294967295",
                                   "Refresh(51467) Two@4294967295", "Refresh(51467) Three@4294967295"}));
     m_module->OnClose();
-    EXPECT_EQ(TakeCalls(), Calls{"WriteRegistry(Sightlines\\flags=0110)"});
+    EXPECT_EQ(TakeCalls(), Calls{"WriteRegistry(Sightlines\\flags=0011)"});
 }
 
 TEST_F(OptionsPageTest, OkWithoutCountOrWithAMissingGame)

@@ -82,6 +82,15 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
              fs::permissions(strPath, fs::perms::owner_read);
              return same(strPath);
          }},
+        {"write-only file",
+         [&](const std::string& strPath) {
+             WriteFile(strPath, strOld);
+             fs::permissions(strPath, fs::perms::owner_write);
+         },
+         [&](const std::string& strPath) {
+             fs::permissions(strPath, fs::perms::owner_read | fs::perms::owner_write);
+             return same(strPath);
+         }},
         {"read-only file",
          [&](const std::string& strPath) {
              WriteFile(strPath, strOld);

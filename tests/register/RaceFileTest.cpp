@@ -131,6 +131,9 @@ TEST_F(RaceFileTest, SaveLeavesOutNamesTheFormatCannotCarry)
     games.AddRace("G", "+Plus");
     games.AddRace("G", "-Minus");
     games.AddRace("G", "Two\nLines");
+    // A line end first would write a line that reads back as another race.
+    games.AddRace("G", "\nLeading LF");
+    games.AddRace("G", "\rLeading CR");
     games.AddRace("G", "Fine");
     games.AddRace("G", "In+side");
     ASSERT_TRUE(games.Save("race.ini"));

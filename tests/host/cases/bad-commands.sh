@@ -27,3 +27,8 @@ echo "exit $?"
 echo "exit $?"
 "$HOST" play
 echo "exit $?"
+# Two games that differ only in case: a name in neither case asks which, each exact one opens.
+printf '{"games": [{"name": "Rim", "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}, {"name": "RIM", "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}]}' > twins.json
+printf '%s\n' 'open rim' 'open RIM' 'open Rim' > twins
+"$HOST" --home home --plugin "$MODULE" play twins.json --script twins
+echo "exit $?"
