@@ -4,7 +4,7 @@ include(GNUInstallDirs)
 if(WIN32)
   # The archive a player unpacks beside the host: the two DLLs and the players' guide.
   install(TARGETS Sightlines SightlinesFramework RUNTIME DESTINATION . LIBRARY DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/players-guide.txt DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/players-guide.txt ${SIGHTLINES_RUNTIME_DLLS} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "Sightlines-${PROJECT_VERSION}-windows")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

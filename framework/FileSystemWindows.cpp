@@ -94,6 +94,11 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
         nCause = CFileException::invalidFile;
         return FALSE;
     }
+    // Marked read-only: kept as it is, even for one whom no permission stops.
+    if (nAttributes & FILE_ATTRIBUTE_READONLY) {
+        nCause = CFileException::accessDenied;
+        return FALSE;
+    }
     HANDLE hFile = ::CreateFileA(pszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {

@@ -5,7 +5,21 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
+
+namespace {
+
+template <typename T>
+T Unsigned(bool bOverflow, bool bNegative, unsigned long long nMagnitude)
+{
+    const T nMax = std::numeric_limits<T>::max();
+    if (bOverflow || nMagnitude > nMax)
+        return nMax;
+    return bNegative ? static_cast<T>(0 - static_cast<T>(nMagnitude)) : static_cast<T>(nMagnitude);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -18,22 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (FxAtoi(psz) != nExpected)
         std::abort();
 
+    // The unsigned rule at a type's width: the magnitude saturates, a minus sign negates modulo 2^n.
     errno = 0;
     unsigned long long nWide = std::strtoull(psz, nullptr, 10);
     bool bOverflow = errno == ERANGE;
-    if (FxAtoAddress(psz) != static_cast<uintptr_t>(nWide))
-        std::abort();
-
-    // The 32-bit rule: the magnitude saturates at 32 bits, a minus sign negates modulo 2^32.
     const char* p = psz;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     bool bNegative = *p == '-';
     unsigned long long nMagnitude = bNegative ? 0 - nWide : nWide;
-    uint32_t nExpected32 = bOverflow || nMagnitude > UINT32_MAX
-                               ? UINT32_MAX
-                               : static_cast<uint32_t>(bNegative ? 0 - nMagnitude : nMagnitude);
-    if (FxAtoul(psz) != nExpected32)
+    if (FxAtoAddress(psz) != Unsigned<uintptr_t>(bOverflow, bNegative, nMagnitude))
+        std::abort();
+    if (FxAtoul(psz) != Unsigned<uint32_t>(bOverflow, bNegative, nMagnitude))
         std::abort();
 
     if (FxAtoi(FxUltoa(nSize).GetString()) != static_cast<int>(nSize))

@@ -2,7 +2,8 @@
 # Makes the packages: the Debian package of the host and the plug-in from the default build, and,
 # with "windows", the ZIP of Sightlines.dll, its framework and the players' guide from the windows
 # build. Each is checked: the Debian package is installed with apt-get and its host runs the demo
-# from an unrelated folder; the ZIP holds exactly its three files and its DLL passes check-dll.sh.
+# from an unrelated folder; the ZIP holds exactly its files, its DLL passes check-dll.sh, and all
+# they import beyond Windows itself is in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,9 +30,10 @@ if [ "${1:-}" = windows ]; then
   (cd build/windows && cpack -G ZIP > /dev/null)
   zip=$(ls build/windows/Sightlines-*-windows.zip)
   echo "made $zip"
-  listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-  [ "$listed" = "Sightlines.dll libSightlinesFramework.dll players-guide.txt " ] ||
-    { echo "the ZIP holds: $listed"; exit 1; }
+  listed=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+  expected="Sightlines.dll libSightlinesFramework.dll libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll players-guide.txt "
+  [ "$listed" = "$expected" ] || { echo "the ZIP holds: $listed"; exit 1; }
   unzip -q "$zip" -d "$work/zip"
   bash "$root/tools/check-dll.sh" "$work/zip/Sightlines.dll"
+  bash "$root/tools/check-imports.sh" "$work/zip"
 fi

@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Sightlines.dll for 32-bit Windows and inspects it, then builds
-# the tests for 64-bit Windows and runs them under Wine, in a Wine prefix of the build's own.
+# Installs what is missing, builds Sightlines.dll for 32-bit Windows and inspects it, then builds the
+# tests for 32-bit Windows (the build that ships) and runs them under 32-bit Wine, then the tests for
+# 64-bit Windows under 64-bit Wine. Each part says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+part() { echo "== $1"; started=$SECONDS; }
+took() { echo "-- $1: $((SECONDS - started)) s"; }
+
+part "tools for Windows"
 bash tools/install-deps.sh windows
-cmake --preset windows >/dev/null
+bash tools/wine32.sh
+took "tools"
+
+part "Sightlines.dll"
+cmake --preset windows > /dev/null
 cmake --build --preset windows
 bash tools/check-dll.sh build/windows/bin/Sightlines.dll
-cmake --preset windows-tests >/dev/null
-cmake --build --preset windows-tests
-export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot --init >/dev/null 2>&1 || true
+bash tools/check-imports.sh build/windows/bin
+took "Sightlines.dll"
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 status=0
-ctest --preset windows-tests || status=$?
-wineserver -k >/dev/null 2>&1 || true
+run() { # PRESET PREFIX ARCH
+  part "$1 under Wine"
+  cmake --preset "$1" > /dev/null
+  cmake --build --preset "$1"
+  WINEPREFIX="$PWD/build/$2" WINEARCH=$3 wineboot --init > /dev/null 2>&1 || true
+  WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
+  WINEPREFIX="$PWD/build/$2" wineserver -k > /dev/null 2>&1 || true
+  took "$1"
+}
+run windows-tests wine32 win32
+run windows64-tests wine win64
 exit $status

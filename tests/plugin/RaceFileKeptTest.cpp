@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <functional>
+#include <windows.h>
+#else
 #include "OrdinaryUser.h"
 
 #include <unistd.h>
@@ -121,6 +124,46 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
         EXPECT_EQ(strError, "") << c.pszName;
         EXPECT_EQ(c.check(m_folder.RaceFile()), "") << c.pszName;
         EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak")) << c.pszName;
+        fs::remove_all(fs::path(m_folder.RaceFile()).parent_path());
+    }
+}
+#endif
+
+#ifdef _WIN32
+TEST_F(RaceFileKeptTest, FileHeldOrMarkedReadOnlyIsKeptAndNothingIsLeftBehind)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::function<HANDLE(const std::string&)> hold;
+    };
+    const Case cases[] = {
+        // An editor, a viewer, a backup program or a virus scanner: open without sharing its removal.
+        {"held open by another program",
+         [](const std::string& strPath) {
+             return ::CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         }},
+        {"marked read-only",
+         [](const std::string& strPath) {
+             ::SetFileAttributesA(strPath.c_str(), FILE_ATTRIBUTE_READONLY);
+             return INVALID_HANDLE_VALUE;
+         }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        WriteFile(m_folder.RaceFile(), m_strOld);
+        HANDLE hHeld = c.hold(m_folder.RaceFile());
+        EXPECT_EQ(Session(), "") << c.pszName;
+        if (hHeld != INVALID_HANDLE_VALUE)
+            ::CloseHandle(hHeld);
+        ::SetFileAttributesA(m_folder.RaceFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadFile(m_folder.RaceFile()), m_strOld) << c.pszName;
+        EXPECT_EQ(TemporaryFiles(m_folder.Path() + "\\PLUGINS"), std::vector<std::string>{}) << c.pszName;
+        // Let go of, the file takes the next session's save.
+        SetUp();
+        EXPECT_EQ(Session(), "") << c.pszName;
+        EXPECT_EQ(ReadFile(m_folder.RaceFile()), "+Andromeda\r\nKrell\r\n\r\n-New game\r\nNewcomer\r\n\r\n") << c.pszName;
         fs::remove_all(fs::path(m_folder.RaceFile()).parent_path());
     }
 }

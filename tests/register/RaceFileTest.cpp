@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifndef _WIN32
 #include <climits>
 #include <fcntl.h>
@@ -504,5 +507,31 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"}));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+#endif
+
+#ifdef _WIN32
+TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
+{
+    // The longest path the platform's narrow functions take: the backup's name is too long for it.
+    const std::string strFolder = m_folder.Path() + "\\" + std::string(MAX_PATH - 1 - m_folder.Path().size() - 1 - 15, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(strFolder));
+    std::string strPath = strFolder + "\\Sightlines.ini";
+    ASSERT_EQ(strPath.size(), static_cast<size_t>(MAX_PATH - 1));
+    WriteFile(strPath, "+Old\r\nR\r\n\r\n");
+    CGameList games;
+    ASSERT_TRUE(games.Load(strPath.c_str()));
+    games.AddRace("Old", "New");
+    EXPECT_TRUE(games.Save(strPath.c_str()));
+    EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+    EXPECT_EQ(TemporaryFiles(strFolder), std::vector<std::string>{});
+    // The replaced file is kept: as the backup, or where that name is too long, under a kept name.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(strFolder)) {
+        std::string strName = entry.path().filename().string();
+        if (strName == "Sightlines.ini.bak" || strName.rfind("Sigh=", 0) == 0)
+            kept.push_back(ReadFile(entry.path().string()));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"+Old\r\nR\r\n\r\n"});
 }
 #endif
