@@ -1,6 +1,7 @@
 #include "DataManager.h"
 
 #include "CodePage.h"
+#include "EscapingOutput.h"
 #include "framework/CWinApp.h"
 #include "framework/Decimal.h"
 
@@ -123,8 +124,10 @@ void CHostDataManager::ShowProgress(const CMapStringToString& map)
     }
     if (!m_bProgress)
         return;
-    std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered", ToUtf8(Lookup(map, "GameName")).c_str(),
-                 Lookup(map, "Turn").c_str(), m_nBusyRequests);
+    // Names from a file reach the terminal here without the output's filter: escaped all the same.
+    std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered",
+                 EscapeControls(ToUtf8(Lookup(map, "GameName"))).c_str(), EscapeControls(Lookup(map, "Turn")).c_str(),
+                 m_nBusyRequests);
     std::fflush(stderr);
 }
 

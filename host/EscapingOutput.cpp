@@ -1,6 +1,7 @@
 #include "EscapingOutput.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -65,3 +66,12 @@ CEscapedStream::~CEscapedStream()
     m_stream.rdbuf(m_pOriginal);
 }
 
+std::string EscapeControls(const std::string& str)
+{
+    std::stringbuf buffer;
+    CEscapingStreamBuf filter(&buffer);
+    std::ostream out(&filter);
+    out << str << std::flush;
+    // A lead byte held at the very end has no byte after it to wait for.
+    return buffer.str() + (!str.empty() && str.back() == '\xc2' ? "\xc2" : "");
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <streambuf>
 
 class CEscapingStreamBuf : public std::streambuf
@@ -37,3 +38,5 @@ private:
     CEscapingStreamBuf m_filter;
 };
 
+// The text as the filter shows it: for what reaches the terminal without passing through a stream.
+std::string EscapeControls(const std::string& str);

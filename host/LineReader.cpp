@@ -130,6 +130,36 @@ CLineReader::~CLineReader()
     ::umask(nOld);
 }
 
+// Lines as an editor on any system saves them: ended by LF, CR LF or a lone CR, and a byte-order
+// mark before the first.
+bool CLineReader::ReadPlainLine(std::string& strLine)
+{
+    strLine.clear();
+    errno = 0;
+    bool bAny = false;
+    for (int ch; (ch = m_in.get()) != std::char_traits<char>::eof();) {
+        bAny = true;
+        if (ch == '\n')
+            break;
+        if (ch == '\r') {
+            if (m_in.peek() == '\n')
+                m_in.get();
+            break;
+        }
+        strLine += static_cast<char>(ch);
+    }
+    if (!bAny) {
+        // The end of a file, or a read that failed: only the second is an error.
+        if (m_in.bad() || (m_bStandardInput && std::ferror(stdin)))
+            m_strError = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    if (m_bFirstLine && strLine.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        strLine.erase(0, 3);
+    m_bFirstLine = false;
+    return true;
+}
+
 void CLineReader::SetCompleter(Completer completer)
 {
     g_completer = std::move(completer);
@@ -137,15 +167,8 @@ void CLineReader::SetCompleter(Completer completer)
 
 bool CLineReader::ReadLine(std::string& strLine)
 {
-    if (!m_bInteractive) {
-        errno = 0;
-        if (std::getline(m_in, strLine))
-            return true;
-        // The end of a file, or a read that failed: only the second is an error.
-        if (m_in.bad() || (m_bStandardInput && std::ferror(stdin)))
-            m_strError = std::strerror(errno ? errno : EIO);
-        return false;
-    }
+    if (!m_bInteractive)
+        return ReadPlainLine(strLine);
     char* pszLine = ::readline("sightlines> ");
     if (!pszLine)
         return false;

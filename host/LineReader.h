@@ -27,10 +27,13 @@ public:
     void SetCompleter(Completer completer);
 
 private:
+    bool ReadPlainLine(std::string& strLine);
+
     std::istream& m_in;
     bool m_bStandardInput;
     bool m_bInteractive;
     std::string m_strError;
+    bool m_bFirstLine = true;
     std::string m_strHistoryFile;
 };
 

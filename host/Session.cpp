@@ -48,10 +48,20 @@ std::string WhyNotWritten()
     return "the file system refused the write, or the file could not be read whole at start-up";
 }
 
-void ExpectArgs(const std::vector<std::string>& args, size_t nMin, size_t nMax, const char* pszUsage)
+void ExpectArgs(const std::string& strCommand, const std::vector<std::string>& args, size_t nMin, size_t nMax,
+                const char* pszUsage)
 {
-    if (args.size() < nMin || args.size() > nMax)
-        throw CCommandError(std::string("usage: ") + pszUsage);
+    if (args.size() >= nMin && args.size() <= nMax)
+        return;
+    std::string strHint;
+    // Words too many for a command of one name: a name with blanks, unquoted.
+    if (nMax == 1 && args.size() > 1) {
+        std::string strName;
+        for (const std::string& strWord : args)
+            strName += (strName.empty() ? "" : " ") + strWord;
+        strHint = " (quote a name with blanks: " + strCommand + " " + QuoteWord(strName) + ")";
+    }
+    throw CCommandError(std::string("usage: ") + pszUsage + strHint);
 }
 
 } // namespace
@@ -155,7 +165,7 @@ void CSession::Dispatch(const std::string& strCommand, const Args& args)
     for (const SCommand& command : Commands()) {
         if (strName != command.pszName)
             continue;
-        ExpectArgs(args, command.nMinArgs, command.nMaxArgs, command.pszUsage);
+        ExpectArgs(strName, args, command.nMinArgs, command.nMaxArgs, command.pszUsage);
         command.pfnRun(*this, args);
         return;
     }
@@ -333,13 +343,17 @@ void CSession::Menu()
 
 void CSession::Command(const Args& args)
 {
-    std::string strCaption = ToCp1251(args[0]);
+    std::vector<std::string> captions;
+    for (const auto& item : m_menu)
+        captions.push_back(item.second);
+    std::string strCaption, strHint;
+    bool bNamed = MatchName(ToCp1251(args[0]), captions, true, strCaption, strHint);
     auto it = m_menu.begin();
     for (; it != m_menu.end(); ++it)
-        if (it->second == strCaption || std::to_string(it->first) == args[0])
+        if ((bNamed && it->second == strCaption) || std::to_string(it->first) == args[0])
             break;
     if (it == m_menu.end())
-        throw CCommandError("the plug-in's menu has no \"" + args[0] + "\" (menu lists it)");
+        throw CCommandError("the plug-in's menu has no \"" + args[0] + "\"" + (strHint.empty() ? " (menu lists it)" : strHint));
     CurrentGame();
     m_out << "command " << QuotedUtf8(it->second) << "\n";
     // What is done by hand, for why to tell later.
@@ -393,9 +407,19 @@ void CSession::Options()
 void CSession::Tick(const Args& args, bool bTick)
 {
     CDialog& page = OptionsPage();
-    CWnd* pBox = CConfigWindow::FindControl(page, args[0]);
+    std::vector<std::string> boxes;
+    for (CWnd* p = page.GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
+        CString strText;
+        p->GetWindowText(strText);
+        if ((p->GetStyle() & 0xF) == BS_AUTOCHECKBOX)
+            boxes.push_back(strText.Str());
+    }
+    std::string strBox, strHint;
+    CWnd* pBox = MatchName(ToCp1251(args[0]), boxes, true, strBox, strHint)
+                     ? CConfigWindow::FindControl(page, ToUtf8(strBox))
+                     : CConfigWindow::FindControl(page, args[0]);
     if (!pBox || (pBox->GetStyle() & 0xF) != BS_AUTOCHECKBOX)
-        throw CCommandError("the options page has no box \"" + args[0] + "\"");
+        throw CCommandError("the options page has no box \"" + args[0] + "\"" + strHint);
     page.CheckDlgButton(pBox->GetDlgCtrlID(), bTick ? BST_CHECKED : BST_UNCHECKED);
     CString strText;
     pBox->GetWindowText(strText);
