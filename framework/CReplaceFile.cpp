@@ -51,7 +51,7 @@ CReplaceFile::~CReplaceFile()
     Abort();
 }
 
-BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
+BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError, BOOL bShared)
 {
     Abort();
     int nCause = CFileException::none;
@@ -69,7 +69,8 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError)
         if (strName.IsEmpty()) {
             nCause = CFileException::badPath;
         } else {
-            m_hLock = FxLockFile(m_strTarget + ".lock");
+            if (bShared)
+                m_hLock = FxLockFile(m_strTarget + ".lock");
             if (FxCheckReplaceable(m_strTarget, info, nCause))
                 RemoveLeftovers();
         }

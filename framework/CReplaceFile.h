@@ -1,7 +1,7 @@
 // A text file replaced as a whole. The new content goes into a temporary file of this save's own,
 // beside the file it replaces, and is renamed over that file once it is complete and on disk:
-// whoever reads or writes the file, it holds its old content or the complete new one. Saves of one
-// file wait for each other, from Open to Commit or Abort.
+// whoever reads or writes the file, it holds its old content or the complete new one. Saves of a
+// file that other processes save too wait for each other, from Open to Commit or Abort.
 #pragma once
 
 #include "CStdioFile.h"
@@ -13,11 +13,12 @@ public:
     CReplaceFile() = default;
     ~CReplaceFile() override;
 
-    // Follows links to the file to replace, then waits for the saves of that file in progress.
-    // FALSE, with nothing changed, when that file is not a regular file or may not be written, or
-    // no temporary file can be made beside it; pError's cause is then fileNotFound or badPath when
-    // the folder is missing.
-    BOOL Open(const char* pszPath, CFileException* pError = nullptr);
+    // Follows links to the file to replace; with bShared, waits for the saves of that file that other
+    // processes have in progress (a lock file beside it, its name followed by ".lock"). FALSE, with
+    // nothing changed, when that file is not a regular file or may not be written, or no temporary
+    // file can be made beside it; pError's cause is then fileNotFound or badPath when the folder is
+    // missing.
+    BOOL Open(const char* pszPath, CFileException* pError = nullptr, BOOL bShared = FALSE);
     // Puts the new content in place; the replaced file stays under its name followed by
     // pszBackupSuffix, when one is given: when that name cannot take it, under a kept name
     // (KeptName). Throws CFileException when the file could not be replaced: it is then as it was.

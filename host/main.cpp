@@ -158,18 +158,30 @@ void ShowFile(const fs::path& path, bool bCp1251)
     }
 }
 
-int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome)
+int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::string& strHome)
 {
     SGameData data;
     ParseGameFile("sample game", g_pszSampleGame, data);
-    std::string strTemplate = (fs::temp_directory_path() / "sightlines-demo-XXXXXX").string();
-    if (!::mkdtemp(&strTemplate[0]))
-        throw CStartError(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
-    fs::path home = strTemplate;
+    fs::path home = strHome;
+    if (!strHome.empty()) {
+        // A home the player named is kept; one with a race file or settings is not the demo's to change.
+        std::error_code error;
+        for (const char* pszFile : {"PLUGINS/Sightlines.ini", "settings.json"})
+            if (fs::exists(home / pszFile, error))
+                throw CStartError(strHome + ": not a fresh home: the demo would change its " + pszFile +
+                                  "; give a new or empty folder");
+        bKeepHome = true;
+    } else {
+        std::string strTemplate = (fs::temp_directory_path() / "sightlines-demo-XXXXXX").string();
+        if (!::mkdtemp(&strTemplate[0]))
+            throw CStartError(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
+        home = strTemplate;
+    }
     std::cout << "A short session on the sample game, in a fresh home.\n";
     EnterHome(home.string());
     int nStatus;
     {
+        CHomeLock lock(home.string());
         CSession session(std::move(data), {}, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
         CLineReader reader(script, false);
@@ -293,7 +305,7 @@ int main(int argc, char** argv)
         strHome = Absolute(strHome);
         strScript = Absolute(strScript);
         if (pDemo->parsed())
-            return Demo(strModule, bTrace, bKeepHome);
+            return Demo(strModule, bTrace, bKeepHome, strHome);
         return Play(files, strScript, bBail, strHome, strModule, bTrace);
     } catch (const std::bad_alloc&) {
         std::cerr << "sightlines-host: out of memory\n";

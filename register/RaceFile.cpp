@@ -175,12 +175,12 @@ BOOL CGameList::Save(const CString& strPath)
     bool bLoaded = strPath == m_strReadPath;
     if (strPath.IsEmpty() || (m_bUnread && (m_strReadPath.IsEmpty() || bLoaded)))
         return FALSE;
-    // Open waits for other saves of the file, and holds them off until this one has ended.
+    // Open waits for other processes' saves of the file, and holds them off until this one has ended.
     CReplaceFile file;
     CFileException error;
-    if (!file.Open(strPath, &error)) {
+    if (!file.Open(strPath, &error, TRUE)) {
         bool bNoFolder = error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
-        if (!bNoFolder || !CreateFolderOf(strPath) || !file.Open(strPath))
+        if (!bNoFolder || !CreateFolderOf(strPath) || !file.Open(strPath, nullptr, TRUE))
             return FALSE;
     }
     try {
