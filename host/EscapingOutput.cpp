@@ -1,5 +1,6 @@
 #include "EscapingOutput.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -46,7 +47,12 @@ CEscapingStreamBuf::int_type CEscapingStreamBuf::overflow(int_type ch)
 
 bool CEscapingStreamBuf::Put(const char* psz, size_t n)
 {
-    return m_pTarget->sputn(psz, static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n);
+    errno = 0;
+    if (m_pTarget->sputn(psz, static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n))
+        return true;
+    if (m_nError == 0)
+        m_nError = errno ? errno : EIO;
+    return false;
 }
 
 int CEscapingStreamBuf::sync()

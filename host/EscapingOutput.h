@@ -10,6 +10,8 @@ class CEscapingStreamBuf : public std::streambuf
 {
 public:
     explicit CEscapingStreamBuf(std::streambuf* pTarget) : m_pTarget(pTarget) {}
+    // The system's error number of the first write that failed; 0 while none has.
+    int Error() const { return m_nError; }
 
 protected:
     int_type overflow(int_type ch) override;
@@ -21,6 +23,7 @@ private:
     std::streambuf* m_pTarget;
     // A UTF-8 lead byte of the C1 controls (U+0080 to U+009F) waits for the byte after it.
     bool m_bHeldC2 = false;
+    int m_nError = 0;
 };
 
 // Puts the filter in front of the stream's buffer for the lifetime of this object.

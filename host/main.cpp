@@ -86,6 +86,24 @@ void EnterHome(const std::string& strHome)
               << "\n";
 }
 
+// Standard output that cannot be written (a full device, a reader that went away) is said once.
+bool OutputWritten()
+{
+    static bool s_bFailed = false;
+    if (s_bFailed)
+        return false;
+    errno = 0;
+    std::cout.flush();
+    if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    int nError = errno;
+    if (auto* pFilter = dynamic_cast<CEscapingStreamBuf*>(std::cout.rdbuf()))
+        nError = pFilter->Error() ? pFilter->Error() : nError;
+    s_bFailed = true;
+    std::cerr << "sightlines-host: standard output: " << std::strerror(nError ? nError : EIO) << "\n";
+    return false;
+}
+
 struct SRunOptions
 {
     bool bEcho = false;
@@ -104,7 +122,8 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
     std::string strLine;
     int nSignal = 0;
     size_t nLine = 0;
-    while (!session.Finished()) {
+    bool bOutput = OutputWritten();
+    while (bOutput && !session.Finished()) {
         bool bRead = reader.ReadLine(strLine);
         nSignal = TakeSignal();
         if (nSignal == SIGINT && reader.Interactive()) {
@@ -132,6 +151,8 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
         bool bSucceeded =
             session.Execute(strLine, options.strSource.empty() ? "" : options.strSource + ":" + std::to_string(nLine));
         bAllSucceeded = bSucceeded && bAllSucceeded;
+        // Output nobody can read ends the session, as it would any tool's.
+        bOutput = OutputWritten();
         // A signal while a command ran ends the session once the command is done.
         if ((nSignal = TakeSignal()) != 0 || (!bSucceeded && options.bBail))
             break;
@@ -141,7 +162,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
     session.Quit();
     if (nSignal)
         return 128 + nSignal;
-    if (session.SaveFailed() || !reader.Error().empty())
+    if (session.SaveFailed() || !reader.Error().empty() || !bOutput)
         return EXIT_COMMAND_FAILED;
     return bAllSucceeded || reader.Interactive() ? EXIT_SUCCESS : EXIT_COMMAND_FAILED;
 }
@@ -247,12 +268,8 @@ std::string Absolute(const std::string& strPath)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
-    // The terminal's own encoding for typed text: the line editor reads any language in it.
-    std::setlocale(LC_CTYPE, "");
-    InstallSignalHandlers();
-    CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
 
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
@@ -316,4 +333,15 @@ int main(int argc, char** argv)
             std::cerr << "sightlines-host: " << strLine << "\n";
     }
     return EXIT_CANNOT_START;
+}
+
+int main(int argc, char** argv)
+{
+    // The terminal's own encoding for typed text: the line editor reads any language in it.
+    std::setlocale(LC_CTYPE, "");
+    InstallSignalHandlers();
+    CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
+    int nStatus = Run(argc, argv);
+    // What could not be written fails the run, as for any tool: --help into a full device, say.
+    return !OutputWritten() && nStatus == EXIT_SUCCESS ? EXIT_COMMAND_FAILED : nStatus;
 }

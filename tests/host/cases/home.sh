@@ -38,7 +38,7 @@ echo "settings.json is a folder: exit $?"
 printf '{"games": [{"name": "Evil\\u001b[2J", "races": [{"name": "A"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "A", "relation": "Peace", "shipTypes": 0}]}]}]}' > evil.json
 echo games | "$HOST" --home home --plugin "$MODULE" play evil.json | grep Evil
 # A relative XDG_DATA_HOME is ignored.
-HOME=$PWD/userhome XDG_DATA_HOME=relative "$HOST" --plugin "$MODULE" play "$SAMPLE" < /dev/null | head -1
+HOME=$PWD/userhome XDG_DATA_HOME=relative "$HOST" --plugin "$MODULE" play "$SAMPLE" < /dev/null | sed -n 1p
 "$HOST" --plugin "$MODULE" --version
 "$HOST"
 echo "no subcommand: exit $?"
