@@ -5,6 +5,7 @@
 #include "framework/CWinApp.h"
 #include "framework/Decimal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
@@ -108,6 +109,13 @@ void CHostDataManager::OnBusy(BOOL bBusy)
     self.m_out << " (" << self.m_nBusyRequests << (self.m_nBusyRequests == 1 ? " request" : " requests") << ")\n";
 }
 
+std::vector<std::string> CHostDataManager::TakeStoppedGames()
+{
+    std::vector<std::string> games;
+    games.swap(m_stoppedGames);
+    return games;
+}
+
 void CHostDataManager::ShowProgress(const CMapStringToString& map)
 {
     if (!m_bBusy)
@@ -125,9 +133,9 @@ void CHostDataManager::ShowProgress(const CMapStringToString& map)
     if (!m_bProgress)
         return;
     // Names from a file reach the terminal here without the output's filter: escaped all the same.
-    std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered",
+    std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered%s",
                  EscapeControls(ToUtf8(Lookup(map, "GameName"))).c_str(), EscapeControls(Lookup(map, "Turn")).c_str(),
-                 m_nBusyRequests);
+                 m_nBusyRequests, m_isStopping && m_isStopping() ? "; stopping" : "");
     std::fflush(stderr);
 }
 
@@ -183,6 +191,12 @@ void CHostDataManager::Answer(CMapStringToString& map)
         return *pGame;
     };
     if (strFunction == "List") {
+        if (m_isStopping && m_isStopping()) {
+            if (std::find(m_stoppedGames.begin(), m_stoppedGames.end(), strGame) == m_stoppedGames.end())
+                m_stoppedGames.push_back(strGame);
+            map.SetAt("Count", "0");
+            return;
+        }
         if (parameters.size() == 1 && parameters[0] == "Games") {
             std::vector<std::string> names;
             for (const SGame& game : m_data.games)

@@ -33,6 +33,11 @@ public:
     std::function<void(const std::string&)> m_onSettingsFailed;
     // Requests answered so far.
     size_t RequestCount() const { return m_nRequests; }
+    // Asked before each request: once it says stop (Ctrl-C pressed), lists are answered empty, so
+    // that the plug-in's loops end at once and the command comes back.
+    std::function<bool()> m_isStopping;
+    // The games whose lists were answered empty since the last call; taking them clears them.
+    std::vector<std::string> TakeStoppedGames();
 
 private:
     void Handle(CMapStringToString& map);
@@ -56,6 +61,7 @@ private:
     std::vector<std::string> m_busyTurns;
     std::string m_strLastBusyTurn;
     size_t m_nBusyTurns = 0;
+    std::vector<std::string> m_stoppedGames;
     AFX_WAITCURSORHOOK m_pfnOldHook;
 
     static CHostDataManager* s_pInstance;

@@ -6,6 +6,8 @@
 #include <map>
 #include <unordered_map>
 #include <stdexcept>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,16 @@ private:
     std::unordered_map<std::string, size_t> m_gameIndex;
 };
 
+// A load given up because isStopping said so.
+class CLoadStopped : public std::runtime_error
+{
+public:
+    CLoadStopped() : std::runtime_error("the load was stopped") {}
+};
+
 // Reads every file; on any fault throws CGameDataError naming the file, the place and the problem.
-SGameData LoadGameFiles(const std::vector<std::string>& paths);
+// isStopping, when given, is asked as the files are read: CLoadStopped once it says stop.
+SGameData LoadGameFiles(const std::vector<std::string>& paths, const std::function<bool()>& isStopping = nullptr);
 // The same for a text already in memory, named strName in messages.
-void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data);
+void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data,
+                   const std::function<bool()>& isStopping = nullptr);

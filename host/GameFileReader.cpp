@@ -372,15 +372,22 @@ std::string LineAndColumn(const std::string& strText, size_t nByte)
 
 } // namespace
 
-void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data)
+void ParseGameFile(const std::string& strName, const std::string& strText, SGameData& data,
+                   const std::function<bool()>& isStopping)
 {
     CGameFileReader reader(strName, data);
     json document;
+    unsigned nEvents = 0;
     try {
         // JSON with comments, as the format is documented.
         document = json::parse(
             strText,
-            [&reader](int nDepth, json::parse_event_t event, json& parsed) { return reader.OnEvent(nDepth, event, parsed); },
+            [&](int nDepth, json::parse_event_t event, json& parsed) {
+                // Asked now and then: a large file takes seconds.
+                if (isStopping && ++nEvents % 4096 == 0 && isStopping())
+                    throw CLoadStopped();
+                return reader.OnEvent(nDepth, event, parsed);
+            },
             true, true);
     } catch (const json::parse_error& error) {
         std::string strWhat = error.what();
@@ -400,10 +407,13 @@ void ParseGameFile(const std::string& strName, const std::string& strText, SGame
         throw CGameDataError(reader.Problems());
 }
 
-SGameData LoadGameFiles(const std::vector<std::string>& paths)
+SGameData LoadGameFiles(const std::vector<std::string>& paths, const std::function<bool()>& isStopping)
 {
     SGameData data;
-    for (const std::string& strPath : paths)
-        ParseGameFile(strPath, ReadInputFile(strPath), data);
+    for (const std::string& strPath : paths) {
+        ParseGameFile(strPath, ReadInputFile(strPath), data, isStopping);
+        if (isStopping && isStopping())
+            throw CLoadStopped();
+    }
     return data;
 }

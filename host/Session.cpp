@@ -134,8 +134,17 @@ void CSession::Quit()
     }
 }
 
+void CSession::ReportStopped()
+{
+    m_err << "stopped: the command was cut short by Ctrl-C\n";
+    // A game that got an entry is not scanned again when the games list changes: rescan finishes it.
+    for (const std::string& strGame : m_dataManager.TakeStoppedGames())
+        m_err << "  " << QuotedUtf8(strGame) << " was scanned only in part: open it and rescan to finish it\n";
+}
+
 bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 {
+    m_dataManager.TakeStoppedGames();
     try {
         std::vector<std::string> words = SplitCommandLine(strLine);
         if (words.empty())

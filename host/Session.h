@@ -9,6 +9,7 @@
 #include "SettingsStore.h"
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -42,6 +43,10 @@ public:
     void Quit();
     // Whether the race file was left unwritten at the close.
     bool SaveFailed() const { return m_bSaveFailed; }
+    // Asked during a command: once it says stop, the command is cut short (see CHostDataManager).
+    void SetStopCheck(std::function<bool()> isStopping) { m_dataManager.m_isStopping = std::move(isStopping); }
+    // Says that the last command was stopped, and which games it scanned only in part.
+    void ReportStopped();
     // The words that may follow these at the prompt: commands, games, races, captions, boxes.
     std::vector<std::string> Completions(const std::vector<std::string>& words);
     // The commands, as help lists them: how each is written and what it does.

@@ -123,7 +123,10 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
     int nSignal = 0;
     size_t nLine = 0;
     bool bOutput = OutputWritten();
-    while (bOutput && !session.Finished()) {
+    session.SetStopCheck(SignalPending);
+    // A signal during the start-up ends it; none is left over to be taken for the first command.
+    nSignal = TakeSignal();
+    while (!nSignal && bOutput && !session.Finished()) {
         bool bRead = reader.ReadLine(strLine);
         nSignal = TakeSignal();
         if (nSignal == SIGINT && reader.Interactive()) {
@@ -153,8 +156,14 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
         bAllSucceeded = bSucceeded && bAllSucceeded;
         // Output nobody can read ends the session, as it would any tool's.
         bOutput = OutputWritten();
-        // A signal while a command ran ends the session once the command is done.
-        if ((nSignal = TakeSignal()) != 0 || (!bSucceeded && options.bBail))
+        nSignal = TakeSignal();
+        // Ctrl-C at a terminal stops the command and gives the prompt back; any other signal, or
+        // Ctrl-C in a script, ends the session once the command has come back.
+        if (nSignal == SIGINT && reader.Interactive()) {
+            session.ReportStopped();
+            nSignal = 0;
+        }
+        if (nSignal || (!bSucceeded && options.bBail))
             break;
     }
     if (nSignal)
@@ -226,8 +235,15 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
 int Play(const std::vector<std::string>& files, const std::string& strScript, bool bBail, const std::string& strHome,
          const std::string& strPlugin, bool bTrace)
 {
-    // Everything is read before anything is written.
-    SGameData data = LoadGameFiles(files);
+    // Everything is read before anything is written; a signal meanwhile ends the start-up.
+    SGameData data;
+    try {
+        data = LoadGameFiles(files, SignalPending);
+    } catch (const CLoadStopped&) {
+        int nSignal = TakeSignal();
+        std::cerr << "sightlines-host: " << ::strsignal(nSignal) << ": stopped while reading the game files\n";
+        return 128 + nSignal;
+    }
     std::ifstream script;
     if (!strScript.empty()) {
         CheckInputFile(strScript);

@@ -188,7 +188,7 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
         bool bDuringCommand;
     };
     for (const Case& c : {Case{"SIGTERM at the prompt", SIGTERM, false}, Case{"SIGHUP at the prompt", SIGHUP, false},
-                          Case{"SIGINT during a command", SIGINT, true}}) {
+                          Case{"SIGTERM during a command", SIGTERM, true}}) {
         fs::remove_all(m_home);
         CTerminalHost host(Home(), {strGameFile});
         ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName << host.Output();
@@ -207,6 +207,62 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
         host.Signal(c.nSignal);
         EXPECT_EQ(host.Wait(), 128 + c.nSignal) << c.pszName;
         EXPECT_TRUE(Saved()) << c.pszName;
+    }
+    fs::remove(strGameFile);
+}
+
+namespace {
+
+// A game of many turns of many planets, in a file beside the home: a rescan of it takes a while at
+// a terminal, where the progress line follows every request.
+std::string LongGameFile(const fs::path& home, int nTurns, int nPlanets)
+{
+    std::string strGame = R"({"games": [{"name": "Long", "races": [{"name": "A"}], "turns": [)";
+    for (int t = 1; t <= nTurns; ++t) {
+        strGame += std::string(t > 1 ? "," : "") + R"({"number": )" + std::to_string(t) + R"(, "planets": [)";
+        for (int p = 1; p <= nPlanets; ++p)
+            strGame += std::string(p > 1 ? "," : "") + R"({"id": ")" + std::to_string(p) + R"(", "owner": "A"})";
+        strGame += R"(], "races": [{"name": "A", "relation": "Peace", "shipTypes": 1}]})";
+    }
+    strGame += "]}]}";
+    std::string strPath = (home.parent_path() / ("long-game-" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(strPath) << strGame;
+    return strPath;
+}
+
+} // namespace
+
+TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
+{
+    std::string strGameFile = LongGameFile(m_home, 3000, 20);
+    CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open Long 3000\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("command Rescan\r");
+    ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();
+    host.Type("\x03");
+    EXPECT_TRUE(host.WaitFor("stopped: the command was cut short by Ctrl-C")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\"Long\" was scanned only in part: open it and rescan to finish it")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("games\r");
+    EXPECT_TRUE(host.WaitFor("\"Long\": turns")) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_TRUE(Saved());
+    fs::remove(strGameFile);
+}
+
+TEST_F(TerminalTest, SignalDuringTheLoadEndsTheStartUp)
+{
+    // Large enough to take a while to read, whatever the machine.
+    std::string strGameFile = LongGameFile(m_home, 40000, 20);
+    for (int nSignal : {SIGINT, SIGTERM}) {
+        CTerminalHost host(Home(), {strGameFile});
+        ::usleep(200000);
+        host.Signal(nSignal);
+        EXPECT_EQ(host.Wait(), 128 + nSignal) << host.Output();
+        EXPECT_NE(host.Output().find("stopped while reading the game files"), std::string::npos) << host.Output();
     }
     fs::remove(strGameFile);
 }
