@@ -5,7 +5,9 @@
 #include "NameMatch.h"
 #include "Signals.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,13 +41,58 @@ char* Copy(const std::string& str)
     return psz;
 }
 
-// The line editor asks for the words that complete the one from nStart to the cursor.
-char** Complete(const char*, int nStart, int)
+// The line editor counts the cursor and its word start in characters; its buffer holds bytes.
+size_t ByteOffset(const char* pszLine, int nChars)
+{
+    std::mbstate_t state = {};
+    size_t nBytes = 0, nLength = std::strlen(pszLine);
+    for (int i = 0; i < nChars && nBytes < nLength; ++i) {
+        size_t n = std::mbrlen(pszLine + nBytes, nLength - nBytes, &state);
+        nBytes += n == 0 || n > nLength - nBytes ? 1 : n;
+    }
+    return nBytes;
+}
+
+// Columns a text takes on the terminal.
+size_t DisplayWidth(const std::string& str)
+{
+    std::wstring wide(str.size() + 1, L'\0');
+    size_t n = std::mbstowcs(&wide[0], str.c_str(), wide.size());
+    if (n == static_cast<size_t>(-1))
+        return str.size();
+    int nWidth = ::wcswidth(wide.c_str(), n);
+    return nWidth < 0 ? n : static_cast<size_t>(nWidth);
+}
+
+// The candidates as they read, in columns by their width on the terminal, under the line being typed.
+void ShowCandidates(const std::vector<std::string>& names)
+{
+    size_t nWidest = 0;
+    for (const std::string& strName : names)
+        nWidest = std::max(nWidest, DisplayWidth(strName));
+    int nRows = 0, nColumns = 0;
+    ::rl_get_screen_size(&nRows, &nColumns);
+    size_t nPerLine = std::max<size_t>(1, (nColumns > 0 ? static_cast<size_t>(nColumns) : 80) / (nWidest + 2));
+    std::string strList = "\n";
+    for (size_t i = 0; i < names.size(); ++i) {
+        bool bLast = (i + 1) % nPerLine == 0 || i + 1 == names.size();
+        strList += names[i] + (bLast ? "\n" : std::string(nWidest + 2 - DisplayWidth(names[i]), ' '));
+    }
+    std::fputs(strList.c_str(), rl_outstream ? rl_outstream : stdout);
+    std::fflush(rl_outstream ? rl_outstream : stdout);
+    ::rl_on_new_line();
+}
+
+// The line editor asks for the words that complete the one from its word start to the cursor.
+char** Complete(const char*, int nStartChars, int)
 {
     rl_attempted_completion_over = 1;
+    rl_completion_append_character = ' ';
     if (!g_completer)
         return nullptr;
-    std::string strLine(rl_line_buffer, static_cast<size_t>(rl_point));
+    size_t nPoint = ByteOffset(rl_line_buffer, rl_point);
+    size_t nStart = std::min(ByteOffset(rl_line_buffer, nStartChars), nPoint);
+    std::string strLine(rl_line_buffer, nPoint);
     SPartialLine partial = SplitPartialLine(strLine);
     std::vector<std::string> candidates;
     try {
@@ -54,32 +101,39 @@ char** Complete(const char*, int nStart, int)
         return nullptr;
     }
     // The editor replaces from its own word start, which may lie inside a quoted name.
-    size_t nTyped = static_cast<size_t>(nStart) > partial.nCurrentStart ? nStart - partial.nCurrentStart : 0;
+    size_t nTyped = nStart > partial.nCurrentStart ? nStart - partial.nCurrentStart : 0;
     std::string strPrefix = Folded(partial.strCurrent);
-    std::vector<std::string> matches;
+    std::vector<std::string> matches, names;
     for (const std::string& strCandidate : candidates) {
         if (Folded(strCandidate).compare(0, strPrefix.size(), strPrefix) != 0)
             continue;
         std::string strQuoted = QuoteWord(strCandidate);
-        if (strQuoted.size() >= nTyped)
+        if (strQuoted.size() >= nTyped) {
             matches.push_back(strQuoted.substr(nTyped));
+            names.push_back(strCandidate);
+        }
     }
     if (matches.empty())
         return nullptr;
-    // First the text common to every match, which the editor puts in; then the matches.
-    std::string strCommon = matches[0];
-    for (const std::string& strMatch : matches) {
-        size_t n = 0;
-        while (n < strCommon.size() && n < strMatch.size() && strCommon[n] == strMatch[n])
-            ++n;
-        strCommon.resize(n);
+    std::string strMatch = matches[0];
+    if (matches.size() > 1) {
+        // The text common to every match goes in, nothing after it; never less than was typed.
+        for (const std::string& strOther : matches) {
+            size_t n = 0;
+            while (n < strMatch.size() && n < strOther.size() && strMatch[n] == strOther[n])
+                ++n;
+            strMatch.resize(n);
+        }
+        std::string strHere = strLine.substr(nStart);
+        if (strMatch.size() <= strHere.size()) {
+            strMatch = strHere;
+            ShowCandidates(names);
+        }
+        rl_completion_append_character = '\0';
     }
-    char** ppMatches = static_cast<char**>(std::calloc(matches.size() + 2, sizeof(char*)));
-    if (!ppMatches)
-        return nullptr;
-    ppMatches[0] = Copy(matches.size() == 1 ? matches[0] : strCommon);
-    for (size_t i = 0; matches.size() > 1 && i < matches.size(); ++i)
-        ppMatches[i + 1] = Copy(matches[i]);
+    char** ppMatches = static_cast<char**>(std::calloc(2, sizeof(char*)));
+    if (ppMatches)
+        ppMatches[0] = Copy(strMatch);
     return ppMatches;
 }
 

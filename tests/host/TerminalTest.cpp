@@ -281,7 +281,25 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     ASSERT_TRUE(host.WaitFor(PROMPT));
     host.Type("command Ena\t\r");
     EXPECT_TRUE(host.WaitFor("command \"Enable\"")) << host.Output();
-    host.Type("quit\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    // After Cyrillic words, the editor's character counts are no byte offsets.
+    host.Type("select \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b Kr\t\r");
+    EXPECT_TRUE(host.WaitFor("selected 2 rows"))
+        << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    // An odd number of Cyrillic letters, inside quotes.
+    host.Type("open \"\xd0\xa2\t1\r");
+    EXPECT_TRUE(host.WaitFor("opened \"\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
+                             "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8\", turn 1"))
+        << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    // Several candidates: what they share goes in (the opening quote), then they are listed as they
+    // read, without quotes, and the line stays as typed.
+    host.Type("open \t");
+    host.Type("\t");
+    EXPECT_TRUE(host.WaitFor("Andromeda Rim  ")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+    host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
