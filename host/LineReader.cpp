@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <editline/readline.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,54 @@ char* Copy(const std::string& str)
     if (psz)
         std::memcpy(psz, str.c_str(), str.size() + 1);
     return psz;
+}
+
+// Adds the newest nNew lines of the editor's history to the file, as the editor writes them, and
+// keeps the file to its last HISTORY_LINES lines. What was typed is nobody else's to read.
+bool AppendHistory(const std::string& strFile, int nNew)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    mode_t nOldMask = ::umask(077);
+    fs::create_directories(fs::path(strFile).parent_path(), error);
+    // The editor's own encoding of the lines, from a file of its own.
+    std::string strOwn = strFile + "." + std::to_string(::getpid());
+    bool bWritten = ::write_history(strOwn.c_str()) == 0;
+    ::umask(nOldMask);
+    std::vector<std::string> lines;
+    std::ifstream own(strOwn);
+    for (std::string strLine; std::getline(own, strLine);)
+        lines.push_back(strLine);
+    ::unlink(strOwn.c_str());
+    if (!bWritten || lines.empty() || static_cast<int>(lines.size()) - 1 < nNew)
+        return false;
+    const std::string strHeader = lines[0];
+    int fd = ::open(strFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    bool bSaved = false;
+    if (::flock(fd, LOCK_EX) == 0) {
+        std::string strText;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            strText.append(buffer, static_cast<size_t>(n));
+        std::vector<std::string> kept;
+        std::istringstream text(strText);
+        for (std::string strLine; std::getline(text, strLine);)
+            if (strLine != strHeader)
+                kept.push_back(strLine);
+        kept.insert(kept.end(), lines.end() - nNew, lines.end());
+        if (kept.size() > static_cast<size_t>(HISTORY_LINES))
+            kept.erase(kept.begin(), kept.end() - HISTORY_LINES);
+        std::string strNew = strHeader + "\n";
+        for (const std::string& strLine : kept)
+            strNew += strLine + "\n";
+        bSaved = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, strNew.data(), strNew.size(), 0) == static_cast<ssize_t>(strNew.size());
+    }
+    int nErrno = errno;
+    ::close(fd);
+    errno = nErrno;
+    return bSaved;
 }
 
 // The line editor counts the cursor and its word start in characters; its buffer holds bytes.
@@ -169,6 +221,7 @@ CLineReader::CLineReader(std::istream& in, bool bStandardInput)
     m_strHistoryFile = HistoryFile();
     if (!m_strHistoryFile.empty())
         ::read_history(m_strHistoryFile.c_str());
+    m_nHistoryRead = history_length;
 }
 
 CLineReader::~CLineReader()
@@ -176,12 +229,11 @@ CLineReader::~CLineReader()
     g_completer = nullptr;
     if (m_strHistoryFile.empty())
         return;
-    // What was typed is nobody else's to read.
-    mode_t nOld = ::umask(077);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(m_strHistoryFile).parent_path(), error);
-    ::write_history(m_strHistoryFile.c_str());
-    ::umask(nOld);
+    // Only this session's lines are added, under a lock: another session's, saved meanwhile, stay.
+    int nNew = history_length - m_nHistoryRead;
+    if (nNew > 0 && !AppendHistory(m_strHistoryFile, nNew))
+        std::fprintf(stderr, "sightlines-host: the history was not saved: %s: %s\n", m_strHistoryFile.c_str(),
+                     std::strerror(errno ? errno : EIO));
 }
 
 // Lines as an editor on any system saves them: ended by LF, CR LF or a lone CR, and a byte-order

@@ -35,6 +35,8 @@ private:
     std::string m_strError;
     bool m_bFirstLine = true;
     std::string m_strHistoryFile;
+    // Lines of history read at the start: those after them are this session's.
+    int m_nHistoryRead = 0;
 };
 
 // Where the history of typed commands is kept: under XDG_STATE_HOME when that is an absolute path,

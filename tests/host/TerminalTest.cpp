@@ -303,6 +303,27 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
+TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
+{
+    std::string strState = (m_home / "state").string();
+    CTerminalHost first((m_home / "first").string(), {SIGHTLINES_SAMPLE}, strState);
+    CTerminalHost second((m_home / "second").string(), {SIGHTLINES_SAMPLE}, strState);
+    ASSERT_TRUE(first.WaitFor(PROMPT)) << first.Output();
+    ASSERT_TRUE(second.WaitFor(PROMPT)) << second.Output();
+    first.Type("games\r");
+    second.Type("about\r");
+    ASSERT_TRUE(first.WaitFor(PROMPT));
+    ASSERT_TRUE(second.WaitFor(PROMPT));
+    first.Type("quit\r");
+    ASSERT_EQ(first.Wait(), 0) << first.Output();
+    second.Type("quit\r");
+    ASSERT_EQ(second.Wait(), 0) << second.Output();
+    std::ifstream history(strState + "/sightlines-host/history");
+    std::string strHistory((std::istreambuf_iterator<char>(history)), std::istreambuf_iterator<char>());
+    EXPECT_NE(strHistory.find("games\n"), std::string::npos) << strHistory;
+    EXPECT_NE(strHistory.find("about\n"), std::string::npos) << strHistory;
+}
+
 TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
 {
     std::string strState = (m_home / "state").string();
