@@ -1,6 +1,7 @@
 #include "RaceTable.h"
 
 #include "CodePage.h"
+#include "EscapingOutput.h"
 #include "framework/CMapStringToString.h"
 #include "framework/CStringArray.h"
 
@@ -8,10 +9,12 @@
 
 namespace {
 
-// Characters on screen, for UTF-8 text.
+// Characters on screen, for UTF-8 text as the output shows it: a control character escaped.
 size_t Width(const std::string& str)
 {
-    return static_cast<size_t>(std::count_if(str.begin(), str.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+    std::string strShown = EscapeControls(str);
+    return static_cast<size_t>(
+        std::count_if(strShown.begin(), strShown.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
 }
 
 bool IsNumber(const std::string& str)

@@ -146,6 +146,13 @@ bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
 {
     m_dataManager.TakeStoppedGames();
     try {
+        // psql's way out, whose backslash a command line would take as an escape.
+        size_t nFirst = strLine.find_first_not_of(" \t");
+        if (nFirst != std::string::npos && strLine.compare(nFirst, 2, "\\q") == 0 &&
+            strLine.find_first_not_of(" \t", nFirst + 2) == std::string::npos) {
+            Quit();
+            return true;
+        }
         std::vector<std::string> words = SplitCommandLine(strLine);
         if (words.empty())
             return true;
@@ -196,19 +203,39 @@ void CSession::Help(const Args& args)
         throw CCommandError("no command \"" + args[0] + "\"" + strHint);
     for (const SCommand& command : Commands()) {
         if (strName == command.pszName)
-            m_out << "  " << command.pszUsage << "\n" << Wrapped(std::string(command.pszText) + ". " + command.pszMore, 4, 78);
+            m_out << "  " << command.pszUsage << "\n" << Wrapped(std::string(command.pszText) + ". " + command.pszMore, 4);
     }
 }
 
 void CSession::Games()
 {
+    bool bAnyOn = false;
     for (const SGame& game : m_data.games) {
-        m_out << "  " << QuotedUtf8(game.strName) << ": turns";
-        for (const STurn& turn : game.turns)
-            m_out << " " << turn.nNumber << (turn.bInMemory ? "" : " (on disk)");
-        if (m_strFilteredTable == "13")
-            m_out << "; filtering " << (FilteringOn(game.strName) ? "on" : "off");
+        // Runs of turns as ranges: a long game has hundreds.
+        m_out << "  " << QuotedUtf8(game.strName) << ": turns ";
+        for (size_t i = 0; i < game.turns.size();) {
+            size_t j = i;
+            while (j + 1 < game.turns.size() && game.turns[j + 1].nNumber == game.turns[j].nNumber + 1 &&
+                   game.turns[j + 1].bInMemory == game.turns[i].bInMemory)
+                ++j;
+            m_out << (i ? ", " : "") << game.turns[i].nNumber;
+            if (j > i)
+                m_out << "-" << game.turns[j].nNumber;
+            m_out << (game.turns[i].bInMemory ? "" : " (on disk)");
+            i = j + 1;
+        }
+        if (m_strFilteredTable == "13") {
+            bool bOn = FilteringOn(game.strName);
+            bAnyOn = bAnyOn || bOn;
+            m_out << "; filtering " << (bOn ? "on" : "off");
+        }
         m_out << "\n";
+    }
+    if (bAnyOn && !m_bGamesHintGiven) {
+        m_bGamesHintGiven = true;
+        m_out << Wrapped("(A game the plug-in has recorded no race of counts as filtered; its first race recorded, "
+                         "when it is opened say, gives it an entry with filtering off until enable.)",
+                         2);
     }
     // The plug-in's current game is the one the host shows.
     if (m_strFilteredTable == "13" && !m_strGame.empty())
@@ -339,7 +366,8 @@ void CSession::Select(const Args& args)
     for (const std::string& strRace : args)
         selection.push_back(MatchRace(strRace));
     m_dataManager.m_selection = selection;
-    m_out << (selection.empty() ? "selection cleared" : "selected " + std::to_string(selection.size()) + " rows")
+    m_out << (selection.empty() ? "selection cleared"
+                                : "selected " + std::to_string(selection.size()) + (selection.size() == 1 ? " row" : " rows"))
           << "\n";
 }
 
@@ -433,6 +461,14 @@ void CSession::Tick(const Args& args, bool bTick)
     CString strText;
     pBox->GetWindowText(strText);
     m_out << (bTick ? "[x] " : "[ ] ") << ToUtf8(strText.Str()) << "\n";
+}
+
+void CSession::Cancel()
+{
+    if (!m_pConfig)
+        throw CCommandError("the configuration window is not open (config)");
+    m_pConfig.reset();
+    m_out << "configuration window closed; nothing applied\n";
 }
 
 void CSession::Confirm()

@@ -85,6 +85,7 @@ private:
     void Options();
     void Tick(const Args& args, bool bTick);
     void Confirm();
+    void Cancel();
     void About();
     void SetTrace(const Args& args);
     void RaceFile();
@@ -105,6 +106,9 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     bool m_bSaveFailed = false;
+    // Each explanation that would repeat is given once a session.
+    bool m_bGamesHintGiven = false;
+    bool m_bWhyHintGiven = false;
     CSettingsStore m_settings;
     CHostDataManager m_dataManager;
     std::unique_ptr<CHostPlugin> m_pPlugin;

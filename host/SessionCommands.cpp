@@ -62,6 +62,9 @@ const std::vector<CSession::SCommand>& CSession::Commands()
         {"ok", "ok", "confirm the configuration window",
          "The options take effect and the plug-in has every game filtered again (OnOK).", 0, 0,
          [](CSession& s, const Args&) { s.Confirm(); }},
+        {"cancel", "cancel", "close the configuration window without applying it",
+         "The boxes ticked or unticked since config are forgotten; the plug-in hears nothing.", 0, 0,
+         [](CSession& s, const Args&) { s.Cancel(); }},
         {"about", "about", "show what the plug-in says of itself", "Its name, author, version and description.", 0,
          0, [](CSession& s, const Args&) { s.About(); }},
         {"trace", "trace on|off", "show every question the plug-in asks the host",
@@ -71,7 +74,7 @@ const std::vector<CSession::SCommand>& CSession::Commands()
          "It is written when the plug-in closes: the session's changes are not in it before.", 0, 0,
          [](CSession& s, const Args&) { s.RaceFile(); }},
         {"quit", "quit", "save, close the plug-in and leave",
-         "The plug-in writes its race file and its options (OnClose). Also: exit, the end of the input.", 0, 0,
+         "The plug-in writes its race file and its options (OnClose). Also: exit, \\q, the end of the input.", 0, 0,
          [](CSession& s, const Args&) { s.Quit(); }},
     };
     return s_commands;

@@ -121,9 +121,12 @@ void CSession::Why(const Args& args)
     m_out << "  its ship types known in:" << (strShips.empty() ? " no turn" : strShips) << "\n";
     auto it = m_byHand.find({m_strGame, strRace});
     m_out << "  by hand in this session: " << (it == m_byHand.end() ? "nothing" : it->second) << "\n";
-    m_out << Wrapped("(Owners count while \"Add race when found a planet\" is on, ship types while \"Add race when "
-                     "encounter a ship\" is on; a rescan leaves the newest turn to its own arrival.)",
-                     2);
+    if (!m_bWhyHintGiven) {
+        m_bWhyHintGiven = true;
+        m_out << Wrapped("(Owners count while \"Add race when found a planet\" is on, ship types while \"Add race when "
+                         "encounter a ship\" is on; a rescan leaves the newest turn to its own arrival.)",
+                         2);
+    }
 }
 
 std::vector<std::string> CSession::Completions(const std::vector<std::string>& words)

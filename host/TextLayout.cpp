@@ -1,6 +1,8 @@
 #include "TextLayout.h"
 
 #include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +15,14 @@ size_t Columns(const std::string& str)
 }
 
 } // namespace
+
+size_t TextWidth()
+{
+    winsize size = {};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 40)
+        return size.ws_col - 2u;
+    return 78;
+}
 
 std::string Wrapped(const std::string& strText, size_t nIndent, size_t nWidth)
 {

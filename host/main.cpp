@@ -66,6 +66,21 @@ std::string DefaultHome()
     return (fs::path(pszHome) / ".local" / "share" / "sightlines-host").string();
 }
 
+// Says where the race file and settings are, and what already keeps the race file from being
+// written: at the start, not only at the close.
+void ShowHome(const std::string& strHome)
+{
+    std::cout << "home: " << strHome << "\nrace file: " << (fs::path(strHome) / "PLUGINS" / "Sightlines.ini").string()
+              << "\n";
+    std::error_code error;
+    if (fs::exists("PLUGINS", error) && !fs::is_directory("PLUGINS", error))
+        std::cerr << "warning: PLUGINS is not a folder: the race file cannot be written, and this session's "
+                     "changes to it will be lost\n";
+    else if (fs::exists("PLUGINS/Sightlines.ini", error) && !fs::is_regular_file("PLUGINS/Sightlines.ini", error))
+        std::cerr << "warning: PLUGINS/Sightlines.ini is not a regular file: the plug-in neither reads nor "
+                     "replaces it, and this session's changes to it will be lost\n";
+}
+
 // The home becomes the current directory: the plug-in keeps its race file under it.
 void EnterHome(const std::string& strHome)
 {
@@ -82,8 +97,6 @@ void EnterHome(const std::string& strHome)
         fs::current_path(strHome, error);
     if (error)
         throw CStartError(strHome + ": cannot be used as the home: " + error.message());
-    std::cout << "home: " << strHome << "\nrace file: " << (fs::path(strHome) / "PLUGINS" / "Sightlines.ini").string()
-              << "\n";
 }
 
 // Standard output that cannot be written (a full device, a reader that went away) is said once.
@@ -140,8 +153,12 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
                       << ": cannot be read: " << reader.Error() << "\n";
             bAllSucceeded = false;
         }
-        if (nSignal || !bRead)
+        if (nSignal || !bRead) {
+            // Ctrl-D or a signal at the prompt: what follows goes on a line of its own.
+            if (reader.Interactive())
+                std::cout << "\n";
             break;
+        }
         ++nLine;
         if (options.bNarrate && strLine.rfind("##", 0) == 0) {
             std::cout << (bTelling ? "" : "\n") << (strLine.size() > 3 ? strLine.substr(3) : "") << "\n";
@@ -212,6 +229,7 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
     int nStatus;
     {
         CHomeLock lock(home.string());
+        ShowHome(home.string());
         CSession session(std::move(data), {}, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
         CLineReader reader(script, false);
@@ -254,6 +272,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
     EnterHome(strHomePath);
     CHomeLock lock(strHomePath);
+    ShowHome(strHomePath);
     CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
