@@ -38,3 +38,20 @@ run /dev/zero
 # A game file with comments loads.
 printf '// A game of one turn.\n{"games": [{"name": "A", /* no races yet */ "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}]}\n' > commented.json
 echo games | "$HOST" --home home2 --plugin "$MODULE" play commented.json | grep turns
+# Every problem of every object in one run, in file order with its line and column; a misspelt key
+# is unknown, with a hint, as well as missing; the root object too.
+cat > many.json <<'JSON'
+{
+  "games": [
+    {"name": "A", "colour": "red",
+     "races": [{"name": "R"}],
+     "turns": [{"number": 1, "planets": [],
+                "races": [{"name": "R", "relation": 5, "shipTypes": "x", "foo": 1, "ships": -1},
+                          {"name": "R", "relation": "Peace", "shiptypes": 1}]}]}
+  ],
+  "gmaes": 1
+}
+JSON
+run many.json
+printf '{"game": []}' > root.json
+run root.json
