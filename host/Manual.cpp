@@ -25,14 +25,44 @@ std::string Roff(const std::string& str)
     return strOut;
 }
 
-// The usage lines without their "usage:" and the indent that lines them up under it.
+// Roff text filled into source lines of at most 78 bytes; roff joins them again.
+std::string Filled(const std::string& strText)
+{
+    std::istringstream words(Roff(strText));
+    std::string strWord, strLine, strOut;
+    while (words >> strWord) {
+        if (!strLine.empty() && strLine.size() + 1 + strWord.size() > 78) {
+            strOut += strLine + "\n";
+            strLine.clear();
+        }
+        // A word that begins a line must not read as a request.
+        if (strLine.empty() && (strWord[0] == '.' || strWord[0] == '\''))
+            strWord.insert(0, "\\&");
+        strLine += (strLine.empty() ? "" : " ") + strWord;
+    }
+    return strOut + strLine;
+}
+
+// The usage lines without their "usage:" and the indent that lines them up under it, each within
+// 78 columns: a longer one goes on under the program's name.
 std::string Synopsis(const char* pszUsage)
 {
+    const size_t WIDTH = 78;
+    const std::string strIndent(std::string("sightlines-host ").size(), ' ');
     std::istringstream lines(pszUsage);
     std::string strLine, strOut;
     while (std::getline(lines, strLine)) {
         size_t nStart = strLine.find("sightlines-host");
-        strOut += (nStart == std::string::npos ? strLine : strLine.substr(nStart)) + "\n";
+        if (nStart != std::string::npos)
+            strLine = strLine.substr(nStart);
+        while (strLine.size() > WIDTH) {
+            size_t nBreak = strLine.rfind(' ', WIDTH);
+            if (nBreak == std::string::npos || nBreak <= strIndent.size())
+                break;
+            strOut += strLine.substr(0, nBreak) + "\n";
+            strLine = strIndent + strLine.substr(nBreak + 1);
+        }
+        strOut += strLine + "\n";
     }
     return strOut;
 }
@@ -44,9 +74,9 @@ void WriteOptions(std::ostream& out, const CLI::App& app)
             continue;
         std::string strName = pOption->get_name(false, true);
         out << ".TP\n.B " << Roff(strName);
-        if (pOption->get_type_size() != 0 && !pOption->get_positional())
+        if (!pOption->get_type_name().empty() && !pOption->get_positional())
             out << " " << pOption->get_type_name();
-        out << "\n" << Roff(pOption->get_description()) << "\n";
+        out << "\n" << Filled(pOption->get_description()) << "\n";
     }
 }
 
@@ -62,34 +92,61 @@ std::string Names(const CLI::Option* pOption)
 
 void WriteManualPage(std::ostream& out, const CLI::App& app, const char* pszUsage)
 {
-    out << ".TH SIGHTLINES\\-HOST 1 \"\" \"sightlines-host " << SIGHTLINES_VERSION << "\" \"User Commands\"\n"
-        << ".SH NAME\nsightlines\\-host \\- " << Roff(app.get_description()) << "\n"
+    out << ".TH SIGHTLINES\\-HOST 1 " << SIGHTLINES_DATE << " \"sightlines-host " << SIGHTLINES_VERSION
+        << "\" \"User Commands\"\n"
+        << ".SH NAME\nsightlines\\-host \\- run the Sightlines plug\\-in on game data, as its host would\n"
         << ".SH SYNOPSIS\n.nf\n" << Roff(Synopsis(pszUsage)) << ".fi\n"
         << ".SH DESCRIPTION\n"
-        << "The stand\\-in host of the Sightlines plug\\-in: it loads the module, answers its requests "
-           "from JSON game files, keeps its settings and shows the race table, narrowed to the races "
-           "the player has met.\n"
+        << Filled("The stand-in host of the Sightlines plug-in: it loads the module, answers its requests from "
+                  "JSON game files, keeps its settings and shows the race table, narrowed to the races the "
+                  "player has met.")
+        << "\n"
         << ".SH OPTIONS\n";
     WriteOptions(out, app);
     for (const CLI::App* pSub : app.get_subcommands({})) {
-        out << ".SS " << pSub->get_name() << "\n" << Roff(pSub->get_description()) << "\n";
+        out << ".SS " << pSub->get_name() << "\n" << Filled(pSub->get_description()) << "\n";
         WriteOptions(out, *pSub);
     }
     out << ".SH COMMANDS\nAt the prompt, in a script or on standard input:\n";
     for (const auto& command : CSession::CommandHelp())
-        out << ".TP\n.B " << Roff(command.first) << "\n" << Roff(command.second) << "\n";
-    out << ".SH FILES\n"
+        out << ".TP\n.B " << Roff(command.first) << "\n" << Filled(command.second) << "\n";
+    out << ".PP\n"
+        << Filled("Ctrl-C at the prompt abandons the line; while a command runs, it stops the command and "
+                  "gives the prompt back.")
+        << "\n"
+        << ".SH ENVIRONMENT\n"
+        << ".TP\n.B XDG_DATA_HOME\nWhere the default home is, when it is an absolute path.\n"
+        << ".TP\n.B XDG_STATE_HOME\nWhere the history of typed commands is kept, when it is an absolute\npath.\n"
+        << ".TP\n.B HOME\nWhere the home and the history are kept otherwise.\n"
+        << ".TP\n.BR LANG ,\\ LC_ALL ,\\ LC_CTYPE\nThe terminal's encoding: typed text is read in it.\n"
+        << ".SH FILES\n"
         << ".TP\n.I $XDG_DATA_HOME/sightlines\\-host\n"
            "The home, when XDG_DATA_HOME is an absolute path; else\n"
            ".IR ~/.local/share/sightlines\\-host .\nThe host works in it, and allows one host per home.\n"
-        << ".TP\n.I HOME/PLUGINS/Sightlines.ini\nThe race file: the races met per game, in Windows\\-1251. "
+        << ".TP\n.I HOME/PLUGINS/Sightlines.ini\nThe race file: the races met per game, in Windows\\-1251.\n"
            "Each save keeps the file it replaced as\n.IR Sightlines.ini.bak .\n"
         << ".TP\n.I HOME/settings.json\nThe host's settings, the plug\\-in's options among them.\n"
+        << ".TP\n.I $XDG_STATE_HOME/sightlines\\-host/history\nThe commands typed at the prompt; else\n"
+           ".IR ~/.local/state/sightlines\\-host/history .\n"
+        << ".TP\n.I " << Roff(SIGHTLINES_DATA_DIR) << "/sample\\-game.json\nThe sample game, as the demo plays it.\n"
+        << ".TP\n.I " << Roff(SIGHTLINES_DATA_DIR) << "/game\\-files.md\nThe game file format.\n"
         << ".SH EXIT STATUS\n"
         << ".TP\n0\nThe session ended well.\n"
-        << ".TP\n1\nA command of a script or a pipe failed, or the race file was not written.\n"
+        << ".TP\n1\n"
+        << Filled("A command of a script or a pipe failed, the race file or the settings were not written, "
+                  "or the output or the input could not be written or read.")
+        << "\n"
         << ".TP\n2\nThe host could not start.\n"
-        << ".TP\n128 + n\nThe session was ended by signal n; the race file and settings were written.\n";
+        << ".TP\n128 + n\nThe session was ended by signal n; the race file and settings were written.\n"
+        << ".SH EXAMPLES\n"
+        << "A short session on the sample game, in a fresh home kept afterwards:\n"
+        << ".PP\n.RS\n.B sightlines\\-host demo \\-\\-keep\\-home\n.RE\n"
+        << ".PP\nPlaying the sample game, at the prompt:\n"
+        << ".PP\n.RS\n.B sightlines\\-host play " << Roff(SIGHTLINES_DATA_DIR) << "/sample\\-game.json\n.RE\n"
+        << ".PP\nA script of commands, stopping at the first that fails:\n"
+        << ".PP\n.RS\n.B sightlines\\-host play game.json \\-\\-script commands.txt \\-\\-bail\n.RE\n"
+        << ".SH SEE ALSO\n"
+        << ".BR bash (1),\n.BR editline (7)\n";
 }
 
 void WriteBashCompletion(std::ostream& out, const CLI::App& app)

@@ -308,18 +308,22 @@ int Run(int argc, char** argv)
 
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
+    app.get_formatter()->column_width(18);
+    app.footer(std::string("Installed with it, in ") + SIGHTLINES_DATA_DIR +
+               ":\n  the sample game (sample-game.json) and the game file format (game-files.md).\n"
+               "More in man sightlines-host.");
     std::string strHome, strPlugin, strScript;
     bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false, bKeepHome = false;
     std::vector<std::string> files;
-    app.add_option("--home", strHome, "the host's home folder, where the race file and settings go")->type_name("DIR");
-    app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside this program)")
+    app.add_option("--home", strHome, "the home folder, where the race file and settings go")->type_name("DIR");
+    app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside the host)")
         ->type_name("PATH");
     app.add_flag("--trace", bTrace, "show every request and answer from the start");
     app.add_flag("--version", bVersion, "print the host's and the plug-in's versions");
     // For the build: the manual page and the completion come from these very definitions.
     app.add_flag("--manual-page", bManual)->group("");
     app.add_flag("--bash-completion", bCompletion)->group("");
-    CLI::App* pDemo = app.add_subcommand("demo", "a short scripted session on the sample game, in a fresh home");
+    CLI::App* pDemo = app.add_subcommand("demo", "a short session on the sample game, in a fresh home");
     CLI::App* pPlay = app.add_subcommand("play", "play games from JSON game files");
     pDemo->add_flag("--keep-home", bKeepHome, "keep the demo's home folder afterwards, to look at its files");
     pPlay->add_option("GAMEFILE", files, "game files")->required();
