@@ -20,16 +20,39 @@ else()
     install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION ${CMAKE_INSTALL_DATADIR}/sightlines)
     install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/sightlines
             RENAME game-files.md)
-    install(FILES ${SIGHTLINES_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${SIGHTLINES_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${SIGHTLINES_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
             RENAME sightlines-host)
   endif()
+  # What a Debian system keeps of every package: its licence and its history.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sightlines)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/share/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share
+    COMMAND gzip -9n < ${PROJECT_SOURCE_DIR}/packaging/debian/changelog > ${CMAKE_BINARY_DIR}/share/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+  add_custom_target(sightlines-changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/share/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/share/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sightlines)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME sightlines)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  set(CPACK_PACKAGE_CONTACT "Sightlines developers <sightlines@localhost>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+  set(CPACK_STRIP_FILES ON)
+  set(SIGHTLINES_MAINTAINER "The Sightlines developers <sightlines@sightlines.invalid>" CACHE STRING
+      "Who the Debian package names as its maintainer")
+  set(CPACK_PACKAGE_CONTACT "${SIGHTLINES_MAINTAINER}")
+  # CPack indents it, and marks its empty line, as the control file wants.
+  set(CPACK_PACKAGE_DESCRIPTION
+      "Sightlines is a plug-in for a host application that manages turn-based,
+multi-player space-strategy games. It narrows the host's table of races,
+game by game, to the races the player has met: owners of planets in the
+player's turn data, races whose ship types are known, and races added by
+hand, and keeps them in a small text file.
+
+This package holds the plug-in, its framework library and sightlines-host,
+a stand-in host that loads the plug-in, answers its requests from JSON game
+files and shows the race table at a terminal, with a sample game.")
 endif()
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Narrows a space-strategy host's race table to the races the player has met")

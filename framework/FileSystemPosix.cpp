@@ -175,8 +175,9 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info)
         struct stat st;
         if (::fstat(fd, &st) == 0 && (static_cast<long>(st.st_uid) != info.nOwner ||
                                       static_cast<long>(st.st_gid) != info.nGroup)) {
-            if (::fchown(fd, static_cast<uid_t>(info.nOwner), static_cast<gid_t>(info.nGroup)) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(info.nGroup));
+            bool bOwned = ::fchown(fd, static_cast<uid_t>(info.nOwner), static_cast<gid_t>(info.nGroup)) == 0 ||
+                          ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(info.nGroup)) == 0;
+            static_cast<void>(bOwned);
         }
         if (::fchmod(fd, static_cast<mode_t>(info.nMode)) != 0) {
             CloseQuietly(fd);

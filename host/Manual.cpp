@@ -151,33 +151,44 @@ void WriteManualPage(std::ostream& out, const CLI::App& app, const char* pszUsag
 
 void WriteBashCompletion(std::ostream& out, const CLI::App& app)
 {
-    std::ostringstream options, subcommands, commands;
+    std::ostringstream options, subcommands, playOptions, demoOptions;
     for (const CLI::Option* pOption : app.get_options())
         if (!pOption->get_group().empty() && !pOption->get_positional())
             options << Names(pOption);
-    std::ostringstream playOptions;
     for (const CLI::App* pSub : app.get_subcommands({})) {
         subcommands << pSub->get_name() << " ";
-        if (pSub->get_name() == "play")
-            for (const CLI::Option* pOption : pSub->get_options())
-                if (!pOption->get_group().empty() && !pOption->get_positional())
-                    playOptions << Names(pOption);
+        std::ostringstream& subOptions = pSub->get_name() == "play" ? playOptions : demoOptions;
+        for (const CLI::Option* pOption : pSub->get_options())
+            if (!pOption->get_group().empty() && !pOption->get_positional())
+                subOptions << Names(pOption);
     }
     out << "# bash completion for sightlines-host\n"
+        << "_sightlines_host_paths()\n{\n"
+        << "    # One name a line: a name with blanks stays whole; bash quotes it and ends a folder with /.\n"
+        << "    local IFS=$'\\n'\n"
+        << "    compopt -o filenames 2> /dev/null\n"
+        << "    COMPREPLY+=($(compgen \"$@\"))\n"
+        << "}\n"
         << "_sightlines_host()\n{\n"
         << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} word sub=\n"
+        << "    COMPREPLY=()\n"
         << "    for word in \"${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do\n"
         << "        case $word in demo|play) sub=$word ;; esac\n"
         << "    done\n"
+        << "    # --home=DIR: bash parts the words at the sign, or leaves them whole.\n"
+        << "    if [[ $cur == = ]]; then cur=\n"
+        << "    elif [[ $prev == = ]]; then prev=${COMP_WORDS[COMP_CWORD-2]}\n"
+        << "    elif [[ $cur == --*=* ]]; then prev=${cur%%=*} cur=${cur#*=}\n"
+        << "    fi\n"
         << "    case $prev in\n"
-        << "        --home) COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"
-        << "        --plugin|--script) COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"
+        << "        --home) _sightlines_host_paths -d -- \"$cur\"; return ;;\n"
+        << "        --plugin|--script) _sightlines_host_paths -f -- \"$cur\"; return ;;\n"
         << "    esac\n"
         << "    case $sub in\n"
         << "        play)\n"
-        << "            if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"" << playOptions.str() << "\" -- \"$cur\"));\n"
-        << "            else COMPREPLY=($(compgen -f -X '!*.json' -- \"$cur\") $(compgen -d -- \"$cur\")); fi ;;\n"
-        << "        demo) COMPREPLY=() ;;\n"
+        << "            if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"" << playOptions.str() << "\" -- \"$cur\"))\n"
+        << "            else _sightlines_host_paths -f -X '!*.json' -- \"$cur\"; _sightlines_host_paths -d -- \"$cur\"; fi ;;\n"
+        << "        demo) COMPREPLY=($(compgen -W \"" << demoOptions.str() << "\" -- \"$cur\")) ;;\n"
         << "        *) COMPREPLY=($(compgen -W \"" << options.str() << subcommands.str() << "\" -- \"$cur\")) ;;\n"
         << "    esac\n"
         << "}\n"

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libedit-dev
 )
 if [ "${1:-}" = package ]; then
-  packages+=(dpkg-dev unzip file)
+  packages+=(dpkg-dev unzip file lintian mandoc)
 fi
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64)

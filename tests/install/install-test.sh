@@ -12,7 +12,7 @@ cd "$work/elsewhere"
 output=$(env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" demo)
 grep -q '"Sightlines\\\\flags": "0111"' <<< "$output" || { echo "the installed demo did not run through:"; echo "$output"; exit 1; }
 env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --version
-for file in share/man/man1/sightlines-host.1 share/bash-completion/completions/sightlines-host \
+for file in share/man/man1/sightlines-host.1.gz share/bash-completion/completions/sightlines-host \
             share/sightlines/sample-game.json share/sightlines/game-files.md; do
   [ -s "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
@@ -27,4 +27,16 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host d); COMP_CWORD=1; 
 completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host play --b); COMP_CWORD=2; _sightlines_host; echo "${COMPREPLY[*]}"' \
   _ "$work/prefix/share/bash-completion/completions/sightlines-host")
 [ "$completed" = --bail ] || { echo "completion of play --b gave: $completed"; exit 1; }
+# demo's option, --home=DIR, and a name with a blank kept whole.
+complete_words() { # WORDS...: what the completion offers for the last, one per line
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _sightlines_host; printf "%s\n" "${COMPREPLY[@]}"' \
+    _ "$work/prefix/share/bash-completion/completions/sightlines-host" "$@"
+}
+mkdir -p "$work/elsewhere/saves" && touch "$work/elsewhere/x y.json"
+for case in "demo --k|--keep-home" "--home=s|saves" "play x|x y.json"; do
+  words=${case%%|*} expected=${case#*|}
+  # shellcheck disable=SC2086
+  completed=$(complete_words sightlines-host $words)
+  [ "$completed" = "$expected" ] || { echo "completion of $words gave: $completed"; exit 1; }
+done
 echo "installed and ran from $work/prefix"
