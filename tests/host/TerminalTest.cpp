@@ -253,6 +253,24 @@ TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
     fs::remove(strGameFile);
 }
 
+TEST_F(TerminalTest, ProgressLineShowsNamesEscaped)
+{
+    // A name that would set the terminal's title, raw.
+    std::string strGameFile = (m_home.parent_path() / ("evil-game-" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(strGameFile) << R"({"games": [{"name": "Evil\u001b]0;PWNED\u0007Game", "races": [{"name": "A"}], )"
+                               << R"("turns": [{"number": 1, "planets": [{"id": "1", "owner": "A"}], "races": []}, )"
+                               << R"({"number": 2, "planets": [], "races": []}]}]})";
+    CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("gameslist\r");
+    EXPECT_TRUE(host.WaitFor("busy: Evil\\x1b]0;PWNED\\x07Game")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    EXPECT_EQ(host.Output().find("\x1b]0;"), std::string::npos) << "a name drove the terminal";
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    fs::remove(strGameFile);
+}
+
 TEST_F(TerminalTest, SignalDuringTheLoadEndsTheStartUp)
 {
     // Large enough to take a while to read, whatever the machine.
