@@ -18,6 +18,14 @@ class RaceFileMergeTest : public ::testing::Test
 protected:
     void TearDown() override { FxSetFileFaultHook(nullptr); }
 
+    // A session that loaded the race file and has met Zorg since.
+    void StartSession(CGameList& games)
+    {
+        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
+        games.Load("race.ini");
+        games.AddRace("Andromeda", "Zorg");
+    }
+
     CTempFolder m_folder;
 };
 
@@ -98,10 +106,8 @@ TEST_F(RaceFileMergeTest, LastSaveKeepsTheOtherSessionsChanges)
 
 TEST_F(RaceFileMergeTest, FileGoneSinceTheLoadIsWrittenAsTheSessionHasIt)
 {
-    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
     CGameList games;
-    games.Load("race.ini");
-    games.AddRace("Andromeda", "Zorg");
+    StartSession(games);
     std::remove("race.ini");
     ASSERT_TRUE(games.Save("race.ini"));
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
@@ -109,10 +115,8 @@ TEST_F(RaceFileMergeTest, FileGoneSinceTheLoadIsWrittenAsTheSessionHasIt)
 
 TEST_F(RaceFileMergeTest, ChangedFileThatCannotBeReadIsNotReplaced)
 {
-    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
     CGameList games;
-    games.Load("race.ini");
-    games.AddRace("Andromeda", "Zorg");
+    StartSession(games);
     const std::string strTheirs = "+Andromeda\r\nKrell\r\nVorn\r\n\r\n";
     WriteFile("race.ini", strTheirs);
     FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_READ ? 1 : 0; });
@@ -129,10 +133,8 @@ TEST_F(RaceFileMergeTest, ChangedFileThatCannotBeReadIsNotReplaced)
 
 TEST_F(RaceFileMergeTest, UnchangedFileIsReadOnceOnly)
 {
-    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
     CGameList games;
-    games.Load("race.ini");
-    games.AddRace("Andromeda", "Zorg");
+    StartSession(games);
     static int s_nReads;
     s_nReads = 0;
     FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_READ ? (++s_nReads, 0) : 0; });

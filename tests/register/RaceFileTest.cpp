@@ -40,6 +40,17 @@ std::vector<std::string> Dump(const CGameList& games)
     return dump;
 }
 
+// A file loaded, a race added, and the file saved with it.
+void ExpectLoadAddAndSave(const std::string& strPath)
+{
+    WriteFile(strPath, "+Old\r\nR\r\n\r\n");
+    CGameList games;
+    ASSERT_TRUE(games.Load(strPath.c_str()));
+    games.AddRace("Old", "New");
+    EXPECT_TRUE(games.Save(strPath.c_str()));
+    EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+}
+
 std::vector<std::string> LoadText(const std::string& strContent)
 {
     WriteFile("race.ini", strContent);
@@ -443,12 +454,7 @@ TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
     ASSERT_TRUE(std::filesystem::create_directories(strPath));
     strPath += strName;
     ASSERT_EQ(strPath.size(), static_cast<size_t>(PATH_MAX - 1));
-    WriteFile(strPath, "+Old\r\nR\r\n\r\n");
-    CGameList games;
-    ASSERT_TRUE(games.Load(strPath.c_str()));
-    games.AddRace("Old", "New");
-    EXPECT_TRUE(games.Save(strPath.c_str()));
-    EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+    ExpectLoadAddAndSave(strPath);
 }
 TEST_F(RaceFileTest, FileMarkedReadOnlyIsKeptWhoeverSaves)
 {
@@ -518,12 +524,7 @@ TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
     ASSERT_TRUE(std::filesystem::create_directory(strFolder));
     std::string strPath = strFolder + "\\Sightlines.ini";
     ASSERT_EQ(strPath.size(), static_cast<size_t>(MAX_PATH - 1));
-    WriteFile(strPath, "+Old\r\nR\r\n\r\n");
-    CGameList games;
-    ASSERT_TRUE(games.Load(strPath.c_str()));
-    games.AddRace("Old", "New");
-    EXPECT_TRUE(games.Save(strPath.c_str()));
-    EXPECT_EQ(ReadFile(strPath), "+Old\r\nNew\r\nR\r\n\r\n");
+    ExpectLoadAddAndSave(strPath);
     EXPECT_EQ(TemporaryFiles(strFolder), std::vector<std::string>{});
     // The replaced file is kept: as the backup, or where that name is too long, under a kept name.
     std::vector<std::string> kept;
