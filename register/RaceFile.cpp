@@ -52,20 +52,26 @@ class CRaceFileReader
 public:
     explicit CRaceFileReader(CGameList& games) : m_games(games) {}
 
-    // A line as the file class reads it: up to an LF, without it.
-    void Line(const CString& strRead)
+    // A line as the file class reads it: up to an LF, without it. It may be changed.
+    void Line(CString& strRead)
     {
         const std::string& str = strRead.Str();
         size_t nStart = 0;
         if (m_bFirst && str.compare(0, 3, "\xEF\xBB\xBF") == 0)
             nStart = 3;
         m_bFirst = false;
+        size_t nCr = str.find('\r', nStart);
+        if (nStart == 0 && nCr == std::string::npos) {
+            Apply(strRead);
+            return;
+        }
         for (;;) {
-            size_t nCr = str.find('\r', nStart);
-            Apply(CString(str.substr(nStart, nCr == std::string::npos ? std::string::npos : nCr - nStart)));
+            CString strPiece(str.substr(nStart, nCr == std::string::npos ? std::string::npos : nCr - nStart));
+            Apply(strPiece);
             if (nCr == std::string::npos)
                 break;
             nStart = nCr + 1;
+            nCr = str.find('\r', nStart);
         }
     }
 
@@ -77,7 +83,7 @@ public:
     }
 
 private:
-    void Apply(CString strLine)
+    void Apply(CString& strLine)
     {
         strLine.TrimRight();
         if (strLine.IsEmpty())
@@ -122,7 +128,8 @@ void CGameList::Parse(const CString& strText)
     for (size_t nStart = 0; nStart < str.size();) {
         size_t nLf = str.find('\n', nStart);
         size_t nEnd = nLf == std::string::npos ? str.size() : nLf;
-        reader.Line(CString(str.substr(nStart, nEnd - nStart)));
+        CString strLine(str.substr(nStart, nEnd - nStart));
+        reader.Line(strLine);
         nStart = nEnd + 1;
     }
     reader.End();
@@ -156,9 +163,9 @@ BOOL CGameList::Load(const CString& strPath)
     try {
         CString strLine;
         while (file.ReadString(strLine)) {
-            reader.Line(strLine);
             m_strReadText += strLine;
             m_strReadText += '\n';
+            reader.Line(strLine);
         }
     } catch (...) {
         // What was read up to the error stays for the session; the file stays as it is.
