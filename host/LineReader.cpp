@@ -183,7 +183,9 @@ char** Complete(const char*, int nStartChars, int)
         }
         rl_completion_append_character = '\0';
     }
-    char** ppMatches = static_cast<char**>(std::calloc(2, sizeof(char*)));
+    // One match, as the editor reads one: the text to put in, then no match list (it looks two
+    // entries past the first).
+    char** ppMatches = static_cast<char**>(std::calloc(3, sizeof(char*)));
     if (ppMatches)
         ppMatches[0] = Copy(strMatch);
     return ppMatches;
