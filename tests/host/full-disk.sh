@@ -9,6 +9,7 @@ export HOST MODULE SAMPLE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unshare -m true 2> /dev/null || exit 77
+# shellcheck disable=SC2016 # the script runs in the new mount namespace, with its own arguments
 unshare -m bash -c '
   set -u
   cd "$1"

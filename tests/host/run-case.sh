@@ -11,7 +11,7 @@ export SAMPLE
 SAMPLE=$(cd "$(dirname "$case_file")/../../../examples" && pwd)/sample-game.json
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
+cd "$work" || exit 1
 export TERM=dumb
 # Results and errors go to their own streams: the transcript shows standard error after its own line.
 bash "$case_file" > "$work/.stdout" 2> "$work/.stderr"

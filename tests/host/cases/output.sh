@@ -9,6 +9,6 @@ printf '%s\n' 'open "Andromeda Rim" 1' 'add Skarn' > script
 echo "session into a full device: exit $?"
 [ -f home/PLUGINS/Sightlines.ini ] && echo "the plug-in was closed: race file written"
 # A reader that went away: far more output than a pipe holds, and the reader takes one line.
-{ echo 'open "Andromeda Rim" 1'; for i in $(seq 1 3000); do echo table; done; } > long
+{ echo 'open "Andromeda Rim" 1'; for _ in $(seq 1 3000); do echo table; done; } > long
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script long | head -n 1
 echo "session into a closed pipe: exit ${PIPESTATUS[0]}"

@@ -1,5 +1,6 @@
 # Hosts and other programs at the same race file: nobody's work is lost, and the host's word is right.
 # Host runs fed line by line, so that each step happens while the other host is running.
+# shellcheck disable=SC2154 # pid_NAME and fd_NAME are made by eval in start
 start() { # NAME HOME: a host on HOME reading the FIFO NAME
   mkfifo "$1.in"
   "$HOST" --home "$2" --plugin "$MODULE" play "$SAMPLE" < "$1.in" > "$1.out" 2>&1 &
