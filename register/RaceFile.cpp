@@ -193,9 +193,9 @@ BOOL CGameList::Save(const CString& strPath)
     try {
         // Another program (another host, a sync, a late drive) may have written the file since it
         // was read: its changes are taken in, not replaced. A file gone since stays as read.
+        // Only a file this register was read from can have been changed since.
         FX_FILE_ID now;
-        bool bKnown = FxGetFileId(strPath, now) && m_bReadIdKnown;
-        if (bLoaded && (!bKnown || (now != m_readId && now.bExists))) {
+        if (bLoaded && (!FxGetFileId(strPath, now) || !m_bReadIdKnown || (now != m_readId && now.bExists))) {
             CString strTheirs;
             CFileException readError;
             if (!ReadRaceText(strPath, strTheirs, readError)) {
