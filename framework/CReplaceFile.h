@@ -29,8 +29,6 @@ public:
 
     // What the file put in place by the last Commit is on disk; FALSE when that cannot be told.
     BOOL GetCommittedId(FX_FILE_ID& id) const;
-    // The file being replaced, its links followed.
-    const CString& GetTarget() const { return m_strTarget; }
     // How many times this process has put a new file at pszPath: what tells a caller whether a save
     // that it does not see happened.
     static unsigned GetCommitCount(const char* pszPath);
