@@ -4,12 +4,48 @@
 #include "FileFaults.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 namespace {
+
+// The C library's error number for the system's: the exceptions carry the first, on every platform.
+int ErrnoOf(DWORD nError)
+{
+    switch (nError) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return EIO;
+    }
+}
+
+// A failure of the last system call, as the exceptions carry it.
+CFileException LastError(const char* pszWhat, int nCause)
+{
+    return CFileException(pszWhat, ErrnoOf(::GetLastError()), nCause);
+}
 
 int CauseOfLastError()
 {
@@ -45,7 +81,7 @@ void FxRenameFile(const char* pszOld, const char* pszNew)
 {
     if (FxFileFault(FX_FILE_RENAME) ||
         !::MoveFileExA(pszOld, pszNew, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw CFileException("rename failed", static_cast<int>(::GetLastError()), CauseOfLastError());
+        throw LastError("rename failed", CauseOfLastError());
 }
 
 BOOL FxRemoveFile(const char* pszPath)
@@ -76,7 +112,30 @@ FILE* FxOpenRegularFile(const char* pszPath, int& nCause)
 
 CString FxResolveLinks(const char* pszPath)
 {
-    return CString(pszPath);
+    // The file the path leads to, by the name the system gives it once its links are followed.
+    HANDLE hFile = ::CreateFileA(pszPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return CString(pszPath);
+    char final[MAX_PATH + 8];
+    DWORD nFinal = ::GetFinalPathNameByHandleA(hFile, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    ::CloseHandle(hFile);
+    char full[MAX_PATH];
+    DWORD nFull = ::GetFullPathNameA(pszPath, sizeof full, full, nullptr);
+    if (nFinal == 0 || nFinal >= sizeof final || nFull == 0 || nFull >= sizeof full)
+        return CString(pszPath);
+    // The long-path prefix goes where the name fits without it.
+    const char* pszFinal = final;
+    if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
+        final[6] = '\\';
+        pszFinal = final + 6;
+    } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
+        pszFinal = final + 4;
+    }
+    // A path that names the file itself is kept as it was given.
+    if (::lstrcmpiA(pszFinal, full) == 0 || std::strlen(pszFinal) >= MAX_PATH)
+        return CString(pszPath);
+    return CString(pszFinal);
 }
 
 BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
@@ -88,27 +147,32 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
         if (nError == ERROR_FILE_NOT_FOUND)
             return TRUE;
         nCause = CauseOfLastError();
+        errno = ErrnoOf(nError);
         return FALSE;
     }
     if (nAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         nCause = CFileException::invalidFile;
+        errno = EISDIR;
         return FALSE;
     }
     // Marked read-only: kept as it is, even for one whom no permission stops.
     if (nAttributes & FILE_ATTRIBUTE_READONLY) {
         nCause = CFileException::accessDenied;
+        errno = EACCES;
         return FALSE;
     }
     HANDLE hFile = ::CreateFileA(pszPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         nCause = CauseOfLastError();
+        errno = ErrnoOf(::GetLastError());
         return FALSE;
     }
     BOOL bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK;
     ::CloseHandle(hFile);
     if (!bDisk) {
         nCause = CFileException::invalidFile;
+        errno = EINVAL;
         return FALSE;
     }
     info.bExists = TRUE;
@@ -189,7 +253,7 @@ BOOL FxLinkFile(const char*, const char*)
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
 {
     if (FxFileFault(FX_FILE_RENAME))
-        throw CFileException("rename failed", ERROR_ACCESS_DENIED, CFileException::accessDenied);
+        throw CFileException("rename failed", EACCES, CFileException::accessDenied);
     bool bExists = ::GetFileAttributesA(pszReplaced) != INVALID_FILE_ATTRIBUTES;
     for (const char* pszKeep : {pszBackup, pszFallback}) {
         if (!bExists || !pszKeep || FxFileFault(FX_FILE_LINK))
@@ -203,7 +267,7 @@ void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const ch
             if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
                 return;
             ::MoveFileExA(pszKeep, pszReplaced, MOVEFILE_WRITE_THROUGH);
-            throw CFileException("replace failed", static_cast<int>(::GetLastError()), CFileException::genericException);
+            throw LastError("replace failed", CFileException::genericException);
         }
         // Held open by another program: no name helps, and the plain move below fails as well.
         if (nError == ERROR_SHARING_VIOLATION || nError == ERROR_LOCK_VIOLATION)
@@ -211,7 +275,7 @@ void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const ch
     }
     // Without a backup, or where the file system has no replace of its own: the save goes on all the same.
     if (!::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw CFileException("replace failed", static_cast<int>(::GetLastError()), CauseOfLastError());
+        throw LastError("replace failed", CauseOfLastError());
 }
 
 BOOL FxSyncFolder(const char*)

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "EscapingOutput.h"
+#include "Terminal.h"
 #include "framework/CWinApp.h"
 #include "framework/Decimal.h"
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <iostream>
 #include <stdexcept>
-#include <unistd.h>
 
 CHostDataManager* CHostDataManager::s_pInstance = nullptr;
 
@@ -52,7 +52,7 @@ std::string Show(const CMapStringToString& map, int nFrom)
 } // namespace
 
 CHostDataManager::CHostDataManager(const SGameData& data, CSettingsStore& settings, std::ostream& out)
-    : m_data(data), m_settings(settings), m_out(out), m_bProgress(::isatty(STDERR_FILENO) != 0)
+    : m_data(data), m_settings(settings), m_out(out), m_bProgress(IsTerminal(2))
 {
     s_pInstance = this;
     m_pfnOldHook = AfxSetWaitCursorHook(&CHostDataManager::OnBusy);

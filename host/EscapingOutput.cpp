@@ -1,5 +1,7 @@
 #include "EscapingOutput.h"
 
+#include "Terminal.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -50,8 +52,9 @@ bool CEscapingStreamBuf::Put(const char* psz, size_t n)
     errno = 0;
     if (m_pTarget->sputn(psz, static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n))
         return true;
+    int nError = WriteError();
     if (m_nError == 0)
-        m_nError = errno ? errno : EIO;
+        m_nError = nError ? nError : EIO;
     return false;
 }
 

@@ -22,5 +22,9 @@ public:
     ~CHomeLock();
 
 private:
+#ifdef _WIN32
+    void* m_hFile = nullptr;
+#else
     int m_fd = -1;
+#endif
 };

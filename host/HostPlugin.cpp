@@ -1,43 +1,59 @@
 #include "HostPlugin.h"
 
-#include <dlfcn.h>
+#include "HostModule.h"
+
+namespace {
+
+// The names a host of the platform's own compiler links against.
+#ifdef _WIN32
+#define DECORATED(itanium, msvc32, msvc64) (sizeof(void*) == 8 ? msvc64 : msvc32)
+#else
+#define DECORATED(itanium, msvc32, msvc64) itanium
+#endif
+#define MAP_EVENT(name, length)                                                                                 \
+    DECORATED("_Z" #length #name "R18CMapStringToString", "?" #name "@@YAXAAVCMapStringToString@@@Z",          \
+              "?" #name "@@YAXAEAVCMapStringToString@@@Z")
+
+} // namespace
 
 CHostPlugin::CHostPlugin(const std::string& strPath) : m_strPath(strPath)
 {
-    m_hModule = ::dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_hModule) {
-        const char* pszError = ::dlerror();
-        throw CPluginLoadError("cannot load plug-in " + strPath + ": " + (pszError ? pszError : "unknown error"));
-    }
+    std::string strError;
+    m_hModule = OpenModule(strPath, strError);
+    if (!m_hModule)
+        throw CPluginLoadError("cannot load plug-in " + strPath + ": " + strError);
     try {
-        Bind(OnLoad, "OnLoad", "_Z6OnLoadv");
-        Bind(OnInitialize, "OnInitialize", "_Z12OnInitializeR18CMapStringToString");
-        Bind(OnClose, "OnClose", "_Z7OnClosev");
-        Bind(OnGamesListModified, "OnGamesListModified", "_Z19OnGamesListModifiedR18CMapStringToString");
-        Bind(OnTurnChanged, "OnTurnChanged", "_Z13OnTurnChangedR18CMapStringToString");
-        Bind(OnReportLoaded, "OnReportLoaded", "_Z14OnReportLoadedR18CMapStringToString");
-        Bind(OnUserCommand, "OnUserCommand", "_Z13OnUserCommandR18CMapStringToString");
-        Bind(OnAbout, "OnAbout", "_Z7OnAboutR18CMapStringToString");
-        Bind(OnTableFilter, "OnTableFilter", "_Z13OnTableFilterR18CMapStringToStringR12CStringArray");
-        Bind(CreateConfig, "CreateConfig", "_Z12CreateConfigR18CMapStringToString");
-        Bind(OnOK, "OnOK", "_Z4OnOKR18CMapStringToString");
+        Bind(OnLoad, "OnLoad", DECORATED("_Z6OnLoadv", "?OnLoad@@YAXXZ", "?OnLoad@@YAXXZ"));
+        Bind(OnInitialize, "OnInitialize", MAP_EVENT(OnInitialize, 12));
+        Bind(OnClose, "OnClose", DECORATED("_Z7OnClosev", "?OnClose@@YAXXZ", "?OnClose@@YAXXZ"));
+        Bind(OnGamesListModified, "OnGamesListModified", MAP_EVENT(OnGamesListModified, 19));
+        Bind(OnTurnChanged, "OnTurnChanged", MAP_EVENT(OnTurnChanged, 13));
+        Bind(OnReportLoaded, "OnReportLoaded", MAP_EVENT(OnReportLoaded, 14));
+        Bind(OnUserCommand, "OnUserCommand", MAP_EVENT(OnUserCommand, 13));
+        Bind(OnAbout, "OnAbout", MAP_EVENT(OnAbout, 7));
+        Bind(OnTableFilter, "OnTableFilter",
+             DECORATED("_Z13OnTableFilterR18CMapStringToStringR12CStringArray",
+                       "?OnTableFilter@@YAHAAVCMapStringToString@@AAVCStringArray@@@Z",
+                       "?OnTableFilter@@YAHAEAVCMapStringToString@@AEAVCStringArray@@@Z"));
+        Bind(CreateConfig, "CreateConfig", MAP_EVENT(CreateConfig, 12));
+        Bind(OnOK, "OnOK", MAP_EVENT(OnOK, 4));
     } catch (...) {
-        ::dlclose(m_hModule);
+        CloseModule(m_hModule);
         throw;
     }
 }
 
 CHostPlugin::~CHostPlugin()
 {
-    ::dlclose(m_hModule);
+    CloseModule(m_hModule);
 }
 
 void* CHostPlugin::Resolve(const char* pszPlain, const char* pszDecorated)
 {
-    void* pPlain = ::dlsym(m_hModule, pszPlain);
+    void* pPlain = FindExport(m_hModule, pszPlain);
     if (!pPlain)
         throw CPluginLoadError("plug-in " + m_strPath + " lacks the export " + pszPlain);
-    void* pDecorated = ::dlsym(m_hModule, pszDecorated);
+    void* pDecorated = FindExport(m_hModule, pszDecorated);
     if (!pDecorated)
         throw CPluginLoadError("plug-in " + m_strPath + " lacks the export " + pszDecorated + " (" + pszPlain + ")");
     if (pDecorated != pPlain)

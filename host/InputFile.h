@@ -2,6 +2,7 @@
 // device or a folder, and every refusal says why.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -15,3 +16,5 @@ public:
 void CheckInputFile(const std::string& strPath);
 // The whole file; throws as CheckInputFile does.
 std::string ReadInputFile(const std::string& strPath);
+// The file open for binary reading; throws as CheckInputFile does. The caller closes it.
+FILE* OpenInputFile(const std::string& strPath);

@@ -2,25 +2,23 @@
 // between sessions), a script or a pipe.
 #pragma once
 
-#include <functional>
+#include "LineEditor.h"
+
 #include <istream>
+#include <memory>
 #include <string>
-#include <vector>
 
 class CLineReader
 {
 public:
-    // The words that may come next, given the words before them.
-    typedef std::function<std::vector<std::string>(const std::vector<std::string>& words)> Completer;
+    typedef CLineEditor::Completer Completer;
 
     // Reads from in; with line editing when in is standard input on a terminal.
     CLineReader(std::istream& in, bool bStandardInput);
     CLineReader(const CLineReader&) = delete;
     CLineReader& operator=(const CLineReader&) = delete;
-    // Keeps the history for the next session.
-    ~CLineReader();
 
-    bool Interactive() const { return m_bInteractive; }
+    bool Interactive() const { return m_pEditor != nullptr; }
     // FALSE at the end of the input, and when it cannot be read: Error then says why.
     bool ReadLine(std::string& strLine);
     const std::string& Error() const { return m_strError; }
@@ -31,14 +29,7 @@ private:
 
     std::istream& m_in;
     bool m_bStandardInput;
-    bool m_bInteractive;
+    std::unique_ptr<CLineEditor> m_pEditor;
     std::string m_strError;
     bool m_bFirstLine = true;
-    std::string m_strHistoryFile;
-    // Lines of history read at the start: those after them are this session's.
-    int m_nHistoryRead = 0;
 };
-
-// Where the history of typed commands is kept: under XDG_STATE_HOME when that is an absolute path,
-// else under ~/.local/state; empty when there is no home.
-std::string HistoryFile();

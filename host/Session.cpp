@@ -19,6 +19,12 @@ namespace {
 
 const char SETTINGS_FILE[] = "settings.json";
 const char RACE_FILE[] = "PLUGINS/Sightlines.ini";
+#ifdef _WIN32
+// A folder's attributes say nothing of the right to make files in it.
+const int FOLDER_WRITABLE = W_OK;
+#else
+const int FOLDER_WRITABLE = W_OK | X_OK;
+#endif
 
 std::string AbsolutePath(const char* pszPath)
 {
@@ -35,7 +41,7 @@ std::string WhyNotWritten()
         return ::access(".", W_OK) != 0 ? "the home folder is not writable" : "the folder PLUGINS could not be made";
     if (!S_ISDIR(st.st_mode))
         return "PLUGINS is not a folder";
-    if (::access("PLUGINS", W_OK | X_OK) != 0)
+    if (::access("PLUGINS", FOLDER_WRITABLE) != 0)
         return "the folder PLUGINS is not writable";
     if (::stat(RACE_FILE, &st) == 0) {
         if (!S_ISREG(st.st_mode))

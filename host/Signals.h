@@ -1,5 +1,6 @@
-// The signals that end a session: Ctrl-C (SIGINT), a closed terminal (SIGHUP) and SIGTERM. The
-// handlers only note the signal; the session acts on it between commands.
+// The signals that end a session: Ctrl-C (SIGINT), a closed terminal (SIGHUP) and SIGTERM; on
+// Windows Ctrl-C, Ctrl-Break and a closed console, a log-off or a shut-down. The handlers only note
+// the signal; the session acts on it between commands.
 #pragma once
 
 // Installs the handlers, without restarting interrupted reads; a closed output pipe is ignored.
@@ -8,6 +9,14 @@ void InstallSignalHandlers();
 int TakeSignal();
 // Whether a signal is waiting, without taking it.
 bool SignalPending();
-// From now on, a signal that ends the session also puts fdEmpty (an open empty input, such as
-// /dev/null) in the place of standard input, so that a read waiting there ends.
-void EndInputOnSignal(int fdEmpty);
+// From now on, a signal that ends the session also ends a read waiting on standard input.
+void EndInputOnSignal();
+// The session is closed: a console that is closing may now end the process.
+void SessionClosed();
+// The signal's name, for messages.
+const char* SignalName(int nSignal);
+#ifdef _WIN32
+// Waits at most nMilliseconds for a console event to be noted; whether a signal is waiting. A
+// console read that Ctrl-C ended returns before the event reaches its handler's thread.
+bool WaitForSignal(unsigned nMilliseconds);
+#endif

@@ -1,8 +1,8 @@
 #include "TextLayout.h"
 
+#include "Terminal.h"
+
 #include <sstream>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,10 +18,8 @@ size_t Columns(const std::string& str)
 
 size_t TextWidth()
 {
-    winsize size = {};
-    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 40)
-        return size.ws_col - 2u;
-    return 78;
+    size_t nColumns = TerminalColumns();
+    return nColumns >= 40 ? nColumns - 2 : 78;
 }
 
 std::string Wrapped(const std::string& strText, size_t nIndent, size_t nWidth)

@@ -4,17 +4,18 @@
 #include "EscapingOutput.h"
 #include "GameData.h"
 #include "HomeLock.h"
+#include "HostPaths.h"
 #include "HostPlugin.h"
 #include "InputFile.h"
 #include "LineReader.h"
 #include "Manual.h"
 #include "Session.h"
 #include "Signals.h"
+#include "Terminal.h"
 #include "framework/FileSystem.h"
 
 #include <CLI/CLI.hpp>
 
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -47,23 +47,11 @@ public:
 std::string DefaultPlugin()
 {
     std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    fs::path folder = error ? fs::path(".") : exe.parent_path();
-    fs::path installed = folder.parent_path() / SIGHTLINES_MODULE_DIR / "Sightlines.so";
-    if (!fs::exists(folder / "Sightlines.so") && fs::exists(installed, error))
+    fs::path folder = ProgramFolder();
+    fs::path installed = folder.parent_path() / SIGHTLINES_MODULE_DIR / g_pszModuleFile;
+    if (!fs::exists(folder / g_pszModuleFile, error) && fs::exists(installed, error))
         return installed.string();
-    return (folder / "Sightlines.so").string();
-}
-
-std::string DefaultHome()
-{
-    // A relative path in XDG_DATA_HOME is ignored, as the XDG rules say.
-    if (const char* pszData = std::getenv("XDG_DATA_HOME"); pszData && pszData[0] == '/')
-        return (fs::path(pszData) / "sightlines-host").string();
-    const char* pszHome = std::getenv("HOME");
-    if (!pszHome || pszHome[0] != '/')
-        throw CStartError("no home folder: give --home DIR");
-    return (fs::path(pszHome) / ".local" / "share" / "sightlines-host").string();
+    return (folder / g_pszModuleFile).string();
 }
 
 // Says where the race file and settings are, and what already keeps the race file from being
@@ -109,7 +97,7 @@ bool OutputWritten()
     std::cout.flush();
     if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
-    int nError = errno;
+    int nError = WriteError();
     if (auto* pFilter = dynamic_cast<CEscapingStreamBuf*>(std::cout.rdbuf()))
         nError = pFilter->Error() ? pFilter->Error() : nError;
     s_bFailed = true;
@@ -184,7 +172,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
             break;
     }
     if (nSignal)
-        std::cerr << "sightlines-host: " << ::strsignal(nSignal) << ": closing the session\n";
+        std::cerr << "sightlines-host: " << SignalName(nSignal) << ": closing the session\n";
     session.Quit();
     if (nSignal)
         return 128 + nSignal;
@@ -219,10 +207,7 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
                                   "; give a new or empty folder");
         bKeepHome = true;
     } else {
-        std::string strTemplate = (fs::temp_directory_path() / "sightlines-demo-XXXXXX").string();
-        if (!::mkdtemp(&strTemplate[0]))
-            throw CStartError(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
-        home = strTemplate;
+        home = MakeTemporaryFolder("sightlines-demo-");
     }
     std::cout << "A short session on the sample game, in a fresh home.\n";
     EnterHome(home.string());
@@ -259,7 +244,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
         data = LoadGameFiles(files, SignalPending);
     } catch (const CLoadStopped&) {
         int nSignal = TakeSignal();
-        std::cerr << "sightlines-host: " << ::strsignal(nSignal) << ": stopped while reading the game files\n";
+        std::cerr << "sightlines-host: " << SignalName(nSignal) << ": stopped while reading the game files\n";
         return 128 + nSignal;
     }
     std::ifstream script;
@@ -308,15 +293,15 @@ int Run(int argc, char** argv)
 
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
     app.name("sightlines-host");
+    // A path such as /games/rim.json is a path on every system, never an option.
+    app.allow_windows_style_options(false);
     app.get_formatter()->column_width(18);
-    app.footer(std::string("Installed with it, in ") + SIGHTLINES_DATA_DIR +
-               ":\n  the sample game (sample-game.json) and the game file format (game-files.md).\n"
-               "More in man sightlines-host.");
+    app.footer(g_pszHelpFooter);
     std::string strHome, strPlugin, strScript;
     bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false, bKeepHome = false;
     std::vector<std::string> files;
     app.add_option("--home", strHome, "the home folder, where the race file and settings go")->type_name("DIR");
-    app.add_option("--plugin", strPlugin, "the plug-in module (default: Sightlines.so beside the host)")
+    app.add_option("--plugin", strPlugin, std::string("the plug-in module (default: ") + g_pszModuleFile + " beside the host)")
         ->type_name("PATH");
     app.add_flag("--trace", bTrace, "show every request and answer from the start");
     app.add_flag("--version", bVersion, "print the host's and the plug-in's versions");
@@ -376,11 +361,11 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // The terminal's own encoding for typed text: the line editor reads any language in it.
-    std::setlocale(LC_CTYPE, "");
+    CTerminalSetup terminal;
     InstallSignalHandlers();
     CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
     int nStatus = Run(argc, argv);
+    SessionClosed();
     // What could not be written fails the run, as for any tool: --help into a full device, say.
     return !OutputWritten() && nStatus == EXIT_SUCCESS ? EXIT_COMMAND_FAILED : nStatus;
 }

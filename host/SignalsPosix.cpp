@@ -1,6 +1,8 @@
 #include "Signals.h"
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
 #include <unistd.h>
 
@@ -45,7 +47,18 @@ bool SignalPending()
     return g_nSignal != 0;
 }
 
-void EndInputOnSignal(int fdEmpty)
+void EndInputOnSignal()
 {
-    g_fdQuietInput = fdEmpty;
+    // An open empty input, put in the place of standard input by the handler.
+    if (g_fdQuietInput < 0)
+        g_fdQuietInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+void SessionClosed()
+{
+}
+
+const char* SignalName(int nSignal)
+{
+    return ::strsignal(nSignal);
 }

@@ -1,0 +1,23 @@
+#include "InputFile.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <io.h>
+
+FILE* OpenInputFile(const std::string& strPath)
+{
+    DWORD nAttributes = ::GetFileAttributesA(strPath.c_str());
+    if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw CInputFileError(strPath + ": cannot be read: it is a folder");
+    FILE* pFile = std::fopen(strPath.c_str(), "rb");
+    if (!pFile)
+        throw CInputFileError(strPath + ": cannot be read: " + std::strerror(errno));
+    // A device or a pipe by name (NUL, CON, \\.\pipe\...) is not a file of commands or games.
+    if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(pFile)))) != FILE_TYPE_DISK) {
+        std::fclose(pFile);
+        throw CInputFileError(strPath + ": cannot be read: not a regular file");
+    }
+    return pFile;
+}

@@ -1,0 +1,56 @@
+#include "LineEditor.h"
+
+#include "Signals.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string str(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &str[0], n, nullptr, nullptr);
+    return str;
+}
+
+} // namespace
+
+// The console keeps the session's history itself (arrows, F7); it has no completion to offer.
+CLineEditor::CLineEditor() = default;
+CLineEditor::~CLineEditor() = default;
+
+void CLineEditor::SetCompleter(Completer)
+{
+}
+
+bool CLineEditor::ReadLine(const char* pszPrompt, std::string& strLine)
+{
+    std::fputs(pszPrompt, stdout);
+    std::fflush(stdout);
+    HANDLE hInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring line;
+    while (line.empty() || line.back() != L'\n') {
+        wchar_t buffer[512];
+        DWORD n = 0;
+        if (!::ReadConsoleW(hInput, buffer, static_cast<DWORD>(std::size(buffer)), &n, nullptr) || n == 0) {
+            // Ctrl-C ends the read before its handler has run on a thread of its own; a read that
+            // failed, or came back empty, without one is the end of the input.
+            WaitForSignal(500);
+            return false;
+        }
+        line.append(buffer, n);
+    }
+    while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r'))
+        line.pop_back();
+    // Ctrl-Z at the start of a line is how a console types the end of the input.
+    if (!line.empty() && line[0] == L'\x1a')
+        return false;
+    strLine = Utf8(line);
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "Signals.h"
+
+#include <windows.h>
+
+#include <csignal>
+
+namespace {
+
+// A closed console, a log-off or a shut-down: the end of the terminal, as a hang-up is elsewhere.
+const int SIGNAL_CLOSED = 1;
+
+volatile LONG g_nSignal = 0;
+volatile LONG g_bEndInput = FALSE;
+HANDLE g_hMainThread = nullptr;
+// Set when a signal is noted, and when the session has been closed.
+HANDLE g_hNoted = nullptr;
+HANDLE g_hClosed = nullptr;
+
+int SignalOf(DWORD nEvent)
+{
+    switch (nEvent) {
+    case CTRL_C_EVENT:
+        return SIGINT;
+    case CTRL_BREAK_EVENT:
+        return SIGBREAK;
+    default:
+        return SIGNAL_CLOSED;
+    }
+}
+
+// Runs on a thread of its own, made for each event.
+BOOL WINAPI OnConsoleEvent(DWORD nEvent)
+{
+    int nSignal = SignalOf(nEvent);
+    // A signal that ends the session outranks a Ctrl-C that only abandons a line.
+    LONG nOld = g_nSignal;
+    if (nOld == 0 || nOld == SIGINT)
+        ::InterlockedExchange(&g_nSignal, nSignal);
+    ::SetEvent(g_hNoted);
+    // A read waiting at the prompt ends, so that the session can close.
+    if (nSignal != SIGINT && g_bEndInput && g_hMainThread)
+        ::CancelSynchronousIo(g_hMainThread);
+    // The process ends when this returns: not before the plug-in has been closed (the system
+    // ends it anyway after its own grace time).
+    if (nSignal == SIGNAL_CLOSED)
+        ::WaitForSingleObject(g_hClosed, INFINITE);
+    return TRUE;
+}
+
+} // namespace
+
+void InstallSignalHandlers()
+{
+    g_hNoted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_hClosed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+int TakeSignal()
+{
+    int nSignal = static_cast<int>(::InterlockedExchange(&g_nSignal, 0));
+    ::ResetEvent(g_hNoted);
+    return nSignal;
+}
+
+bool SignalPending()
+{
+    return g_nSignal != 0;
+}
+
+bool WaitForSignal(unsigned nMilliseconds)
+{
+    if (g_nSignal == 0)
+        ::WaitForSingleObject(g_hNoted, nMilliseconds);
+    return g_nSignal != 0;
+}
+
+void EndInputOnSignal()
+{
+    ::InterlockedExchange(&g_bEndInput, TRUE);
+}
+
+void SessionClosed()
+{
+    if (g_hClosed)
+        ::SetEvent(g_hClosed);
+}
+
+const char* SignalName(int nSignal)
+{
+    switch (nSignal) {
+    case SIGINT:
+        return "Interrupt";
+    case SIGBREAK:
+        return "Break";
+    case SIGNAL_CLOSED:
+        return "Console closed";
+    default:
+        return "Signal";
+    }
+}

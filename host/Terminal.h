@@ -1,0 +1,30 @@
+// What the host needs to know of the terminal (a console on Windows) it runs at.
+#pragma once
+
+#include <cstddef>
+
+// Whether the descriptor (0, 1 or 2) is a terminal a person reads or types at.
+bool IsTerminal(int fd);
+// The columns of the terminal standard output goes to; 0 when it goes elsewhere.
+size_t TerminalColumns();
+
+// Why the last write to standard output or error failed, as the C library's error number.
+int WriteError();
+// Why the last read of standard input failed, as the C library's error number.
+int ReadError();
+
+// Sets the terminal up for the host's UTF-8 text while it runs, and puts it back as it was.
+class CTerminalSetup
+{
+public:
+    CTerminalSetup();
+    CTerminalSetup(const CTerminalSetup&) = delete;
+    CTerminalSetup& operator=(const CTerminalSetup&) = delete;
+    ~CTerminalSetup();
+
+private:
+    unsigned m_nOutputCodePage = 0;
+    // The modes of standard output and error, where they are consoles.
+    bool m_bModeSet[2] = {};
+    unsigned long m_nOutputModes[2] = {};
+};

@@ -1,0 +1,37 @@
+#include "Terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+bool IsTerminal(int fd)
+{
+    return ::isatty(fd) != 0;
+}
+
+size_t TerminalColumns()
+{
+    winsize size = {};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
+        return size.ws_col;
+    return 0;
+}
+
+int WriteError()
+{
+    return errno;
+}
+
+int ReadError()
+{
+    return errno;
+}
+
+CTerminalSetup::CTerminalSetup()
+{
+    // The terminal's own encoding for typed text: the line editor reads any language in it.
+    std::setlocale(LC_CTYPE, "");
+}
+
+CTerminalSetup::~CTerminalSetup() = default;
