@@ -2,9 +2,15 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The archive a player unpacks beside the host: the two DLLs and the players' guide.
+  # The archive a player unpacks into one folder: the DLLs, the host that loads them with its sample
+  # game and the game file format, and the players' guide.
   install(TARGETS Sightlines SightlinesFramework RUNTIME DESTINATION . LIBRARY DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/players-guide.txt ${SIGHTLINES_RUNTIME_DLLS} DESTINATION .)
+  if(TARGET sightlines-host)
+    install(TARGETS sightlines-host RUNTIME DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION . RENAME game-files.md)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "Sightlines-${PROJECT_VERSION}-windows")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
