@@ -97,7 +97,7 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         return;
     }
     if (self.m_bProgress)
-        std::fputs("\r\x1b[K", stderr);
+        WriteTerminal(2, "\r\x1b[K");
     self.m_out << "  scanned " << (self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"");
     if (self.m_nBusyTurns > 0) {
         self.m_out << (self.m_nBusyTurns == 1 ? ", turn" : ", turns");
@@ -133,10 +133,9 @@ void CHostDataManager::ShowProgress(const CMapStringToString& map)
     if (!m_bProgress)
         return;
     // Names from a file reach the terminal here without the output's filter: escaped all the same.
-    std::fprintf(stderr, "\r\x1b[Kbusy: %s, turn %s, %zu requests answered%s",
-                 EscapeControls(ToUtf8(Lookup(map, "GameName"))).c_str(), EscapeControls(Lookup(map, "Turn")).c_str(),
-                 m_nBusyRequests, m_isStopping && m_isStopping() ? "; stopping" : "");
-    std::fflush(stderr);
+    WriteTerminal(2, "\r\x1b[Kbusy: " + EscapeControls(ToUtf8(Lookup(map, "GameName"))) + ", turn " +
+                         EscapeControls(Lookup(map, "Turn")) + ", " + std::to_string(m_nBusyRequests) +
+                         " requests answered" + (m_isStopping && m_isStopping() ? "; stopping" : ""));
 }
 
 void CHostDataManager::Handle(CMapStringToString& map)

@@ -12,6 +12,9 @@ public:
     // The words that may come next, given the words before them.
     typedef std::function<std::vector<std::string>(const std::vector<std::string>& words)> Completer;
 
+    // Whether Tab completes commands and names.
+    static const bool s_bCompletes;
+
     // Reads the history of earlier sessions.
     CLineEditor();
     CLineEditor(const CLineEditor&) = delete;

@@ -205,6 +205,8 @@ std::string HistoryFile()
 
 } // namespace
 
+const bool CLineEditor::s_bCompletes = true;
+
 CLineEditor::CLineEditor()
 {
     // Names are single words to the editor only where blanks part them.

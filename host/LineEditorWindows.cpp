@@ -1,10 +1,10 @@
 #include "LineEditor.h"
 
 #include "Signals.h"
+#include "Terminal.h"
 
 #include <windows.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -22,6 +22,8 @@ std::string Utf8(const std::wstring& wide)
 } // namespace
 
 // The console keeps the session's history itself (arrows, F7); it has no completion to offer.
+const bool CLineEditor::s_bCompletes = false;
+
 CLineEditor::CLineEditor() = default;
 CLineEditor::~CLineEditor() = default;
 
@@ -31,14 +33,17 @@ void CLineEditor::SetCompleter(Completer)
 
 bool CLineEditor::ReadLine(const char* pszPrompt, std::string& strLine)
 {
-    std::fputs(pszPrompt, stdout);
-    std::fflush(stdout);
+    WriteTerminal(1, pszPrompt);
     HANDLE hInput = ::GetStdHandle(STD_INPUT_HANDLE);
     std::wstring line;
     while (line.empty() || line.back() != L'\n') {
         wchar_t buffer[512];
         DWORD n = 0;
-        if (!::ReadConsoleW(hInput, buffer, static_cast<DWORD>(std::size(buffer)), &n, nullptr) || n == 0) {
+        if (!BeginConsoleRead())
+            return false;
+        BOOL bRead = ::ReadConsoleW(hInput, buffer, static_cast<DWORD>(std::size(buffer)), &n, nullptr);
+        EndConsoleRead();
+        if (!bRead || n == 0) {
             // Ctrl-C ends the read before its handler has run on a thread of its own; a read that
             // failed, or came back empty, without one is the end of the input.
             WaitForSignal(500);

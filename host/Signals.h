@@ -19,4 +19,8 @@ const char* SignalName(int nSignal);
 // Waits at most nMilliseconds for a console event to be noted; whether a signal is waiting. A
 // console read that Ctrl-C ended returns before the event reaches its handler's thread.
 bool WaitForSignal(unsigned nMilliseconds);
+// Around a console read, which a console event then ends. FALSE, with no read to begin, when a
+// signal is already waiting.
+bool BeginConsoleRead();
+void EndConsoleRead();
 #endif

@@ -12,6 +12,10 @@ const int SIGNAL_CLOSED = 1;
 volatile LONG g_nSignal = 0;
 volatile LONG g_bEndInput = FALSE;
 HANDLE g_hMainThread = nullptr;
+// Whether the main thread waits in a console read: only that read is ever cancelled, never a
+// write of the race file.
+CRITICAL_SECTION g_reading;
+bool g_bReading = false;
 // Set when a signal is noted, and when the session has been closed.
 HANDLE g_hNoted = nullptr;
 HANDLE g_hClosed = nullptr;
@@ -37,13 +41,16 @@ BOOL WINAPI OnConsoleEvent(DWORD nEvent)
     if (nOld == 0 || nOld == SIGINT)
         ::InterlockedExchange(&g_nSignal, nSignal);
     ::SetEvent(g_hNoted);
-    // A read waiting at the prompt ends, so that the session can close.
-    if (nSignal != SIGINT && g_bEndInput && g_hMainThread)
-        ::CancelSynchronousIo(g_hMainThread);
-    // The process ends when this returns: not before the plug-in has been closed (the system
-    // ends it anyway after its own grace time).
-    if (nSignal == SIGNAL_CLOSED)
-        ::WaitForSingleObject(g_hClosed, INFINITE);
+    // A signal that ends the session ends the read waiting at the prompt (Ctrl-C ends it by
+    // itself). The process ends when this returns after a closed console: not before the plug-in
+    // has been closed (the system ends it anyway after its own grace time), and a read begun
+    // meanwhile is ended too.
+    do {
+        ::EnterCriticalSection(&g_reading);
+        if (g_bReading && g_bEndInput && nSignal != SIGINT)
+            ::CancelSynchronousIo(g_hMainThread);
+        ::LeaveCriticalSection(&g_reading);
+    } while (nSignal == SIGNAL_CLOSED && ::WaitForSingleObject(g_hClosed, 100) == WAIT_TIMEOUT);
     return TRUE;
 }
 
@@ -51,6 +58,7 @@ BOOL WINAPI OnConsoleEvent(DWORD nEvent)
 
 void InstallSignalHandlers()
 {
+    ::InitializeCriticalSection(&g_reading);
     g_hNoted = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_hClosed = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &g_hMainThread, 0, FALSE,
@@ -75,6 +83,25 @@ bool WaitForSignal(unsigned nMilliseconds)
     if (g_nSignal == 0)
         ::WaitForSingleObject(g_hNoted, nMilliseconds);
     return g_nSignal != 0;
+}
+
+bool BeginConsoleRead()
+{
+    ::EnterCriticalSection(&g_reading);
+    g_bReading = true;
+    ::LeaveCriticalSection(&g_reading);
+    // A signal noted before the read began would not end it.
+    if (g_nSignal == 0)
+        return true;
+    EndConsoleRead();
+    return false;
+}
+
+void EndConsoleRead()
+{
+    ::EnterCriticalSection(&g_reading);
+    g_bReading = false;
+    ::LeaveCriticalSection(&g_reading);
 }
 
 void EndInputOnSignal()

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <streambuf>
+#include <string>
 
 // Whether the descriptor (0, 1 or 2) is a terminal a person reads or types at.
 bool IsTerminal(int fd);
@@ -12,6 +15,10 @@ size_t TerminalColumns();
 int WriteError();
 // Why the last read of standard input failed, as the C library's error number.
 int ReadError();
+
+// Writes to standard output or error (1 or 2) past the streams and their filter: the prompt and
+// the progress line, which rewrite the terminal's line with its escape sequences.
+void WriteTerminal(int fd, const std::string& strText);
 
 // Sets the terminal up for the host's UTF-8 text while it runs, and puts it back as it was.
 class CTerminalSetup
@@ -24,7 +31,10 @@ public:
 
 private:
     unsigned m_nOutputCodePage = 0;
-    // The modes of standard output and error, where they are consoles.
+    // The modes of standard output and error, where they are consoles, and the buffers that
+    // write to them in the console's own terms.
     bool m_bModeSet[2] = {};
     unsigned long m_nOutputModes[2] = {};
+    std::unique_ptr<std::streambuf> m_pConsoleBufs[2];
+    std::streambuf* m_pOldBufs[2] = {};
 };

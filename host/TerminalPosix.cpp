@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ int WriteError()
 int ReadError()
 {
     return errno;
+}
+
+void WriteTerminal(int fd, const std::string& strText)
+{
+    FILE* pStream = fd == 1 ? stdout : stderr;
+    std::fputs(strText.c_str(), pStream);
+    std::fflush(pStream);
 }
 
 CTerminalSetup::CTerminalSetup()

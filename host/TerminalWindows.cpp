@@ -1,11 +1,14 @@
 #include "Terminal.h"
 
+#include "ConsoleOutput.h"
+
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <iostream>
 
 namespace {
 
@@ -55,6 +58,17 @@ int ReadError()
     return errno;
 }
 
+void WriteTerminal(int fd, const std::string& strText)
+{
+    if (IsTerminal(fd)) {
+        WriteConsoleUtf8(StandardHandle(fd), strText);
+        return;
+    }
+    FILE* pStream = fd == 1 ? stdout : stderr;
+    std::fwrite(strText.data(), 1, strText.size(), pStream);
+    std::fflush(pStream);
+}
+
 CTerminalSetup::CTerminalSetup()
 {
     // Text as the host writes it everywhere, UTF-8 with LF line ends, for the tools that read it.
@@ -68,19 +82,30 @@ CTerminalSetup::CTerminalSetup()
         m_nOutputCodePage = ::GetConsoleOutputCP();
         ::SetConsoleOutputCP(CP_UTF8);
     }
-    // The progress line rewrites itself with the terminal's escape sequences.
+    std::ostream* streams[2] = {&std::cout, &std::cerr};
     for (int fd = 1; fd <= 2; ++fd) {
         DWORD nMode = 0;
-        if (::GetConsoleMode(StandardHandle(fd), &nMode)) {
-            m_bModeSet[fd - 1] = true;
-            m_nOutputModes[fd - 1] = nMode;
-            ::SetConsoleMode(StandardHandle(fd), nMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-        }
+        if (!::GetConsoleMode(StandardHandle(fd), &nMode))
+            continue;
+        // The progress line rewrites itself with the terminal's escape sequences.
+        m_bModeSet[fd - 1] = true;
+        m_nOutputModes[fd - 1] = nMode;
+        ::SetConsoleMode(StandardHandle(fd), nMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        // The C library writes UTF-8 to a console byte by byte, as characters of its code page.
+        streams[fd - 1]->flush();
+        m_pConsoleBufs[fd - 1] = std::make_unique<CConsoleStreamBuf>(StandardHandle(fd));
+        m_pOldBufs[fd - 1] = streams[fd - 1]->rdbuf(m_pConsoleBufs[fd - 1].get());
     }
 }
 
 CTerminalSetup::~CTerminalSetup()
 {
+    std::ostream* streams[2] = {&std::cout, &std::cerr};
+    for (int i = 0; i < 2; ++i)
+        if (m_pOldBufs[i]) {
+            streams[i]->flush();
+            streams[i]->rdbuf(m_pOldBufs[i]);
+        }
     std::fflush(stdout);
     std::fflush(stderr);
     for (int fd = 1; fd <= 2; ++fd)

@@ -262,7 +262,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
     if (reader.Interactive())
-        std::cout << "Type help for the commands, quit to leave; Tab completes.\n";
+        std::cout << "Type help for the commands, quit to leave" << (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n");
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;
