@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# sightlines-host.exe at a console, under Wine at a pseudo-terminal: typed Cyrillic reaches the
+# plug-in and is shown, Ctrl-C at the prompt abandons the line and the session goes on, and the
+# race file is written as the session left it.
+# Usage: wine-console.sh HOST_EXE MODULE SAMPLE
+set -uo pipefail
+exe=$(realpath "$1") module=$(realpath "$2") sample=$(realpath "$3")
+work=$(mktemp -d)
+trap 'exec 3>&-; kill %1 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkfifo keys
+TERM=xterm script -qfec "wine '$exe' --home home --plugin '$module' play '$sample'" /dev/null < keys > screen 2>&1 &
+exec 3> keys
+# The screen as text: Wine's console redraws with escape sequences.
+shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' screen; }
+wait_for() { # TEXT [COUNT]: until TEXT is on the screen COUNT times
+  for _ in $(seq 1 600); do
+    [ "$(shown | grep -cF -- "$1")" -ge "${2:-1}" ] && return 0
+    sleep 0.1
+  done
+  echo "not on the screen: $1"; shown | tail -20; exit 1
+}
+wait_for "sightlines>"
+printf 'open "Andromeda Rim" 1\r' >&3
+wait_for "6 shown, 0 hidden"
+printf 'select Тарханы\r' >&3
+wait_for "selected 1 row"
+printf 'add Тарханы\r' >&3
+wait_for "OnUserCommand: 2 requests answered"
+# Ctrl-C with a line half typed: the line is abandoned, the prompt comes back. (Windows ends the
+# read at Ctrl-C; Wine's console only at the next Enter, and the line is dropped all the same.)
+printf 'remove Тарханы\x03' >&3
+sleep 1
+printf '\r' >&3
+wait_for "^C"
+wait_for "sightlines>" 5
+printf 'quit\r' >&3
+wait_for "closed the plug-in"
+wait
+status=$?
+[ $status -eq 0 ] || { echo "the host ended with $status"; exit 1; }
+iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini | tr -d "\r" | grep -qx "Тарханы" || { echo "the race file lacks Тарханы"; exit 1; }
+echo "at the console: Cyrillic typed and shown, Ctrl-C abandoned a line, the race file written"
