@@ -23,4 +23,6 @@ bool WaitForSignal(unsigned nMilliseconds);
 // signal is already waiting.
 bool BeginConsoleRead();
 void EndConsoleRead();
+// The handler the system calls for each console event, on a thread of its own.
+int __stdcall OnConsoleEvent(unsigned long nEvent);
 #endif

@@ -32,14 +32,16 @@ int SignalOf(DWORD nEvent)
     }
 }
 
+} // namespace
+
 // Runs on a thread of its own, made for each event.
 BOOL WINAPI OnConsoleEvent(DWORD nEvent)
 {
     int nSignal = SignalOf(nEvent);
     // A signal that ends the session outranks a Ctrl-C that only abandons a line.
-    LONG nOld = g_nSignal;
-    if (nOld == 0 || nOld == SIGINT)
-        ::InterlockedExchange(&g_nSignal, nSignal);
+    for (LONG nOld = g_nSignal; nOld == 0 || nOld == SIGINT; nOld = g_nSignal)
+        if (::InterlockedCompareExchange(&g_nSignal, nSignal, nOld) == nOld)
+            break;
     ::SetEvent(g_hNoted);
     // A signal that ends the session ends the read waiting at the prompt (Ctrl-C ends it by
     // itself). The process ends when this returns after a closed console: not before the plug-in
@@ -53,8 +55,6 @@ BOOL WINAPI OnConsoleEvent(DWORD nEvent)
     } while (nSignal == SIGNAL_CLOSED && ::WaitForSingleObject(g_hClosed, 100) == WAIT_TIMEOUT);
     return TRUE;
 }
-
-} // namespace
 
 void InstallSignalHandlers()
 {
