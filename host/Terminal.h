@@ -30,6 +30,7 @@ public:
     ~CTerminalSetup();
 
 private:
+#ifdef _WIN32
     unsigned m_nOutputCodePage = 0;
     // The modes of standard output and error, where they are consoles, and the buffers that
     // write to them in the console's own terms.
@@ -37,4 +38,5 @@ private:
     unsigned long m_nOutputModes[2] = {};
     std::unique_ptr<std::streambuf> m_pConsoleBufs[2];
     std::streambuf* m_pOldBufs[2] = {};
+#endif
 };
