@@ -250,7 +250,8 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     std::ifstream script;
     if (!strScript.empty()) {
         CheckInputFile(strScript);
-        script.open(strScript);
+        // As bytes: the reader knows every line end, and a Ctrl-Z byte does not end a script on Windows.
+        script.open(strScript, std::ios::binary);
         if (!script)
             throw CStartError(strScript + ": cannot be read: " + std::strerror(errno));
     }
@@ -262,7 +263,8 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
     if (reader.Interactive())
-        std::cout << "Type help for the commands, quit to leave" << (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n");
+        std::cout << "Type help for the commands, quit to leave"
+                  << (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n");
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;

@@ -1,6 +1,8 @@
 # What people type and how their editors save it: names in any case, near misses, blanks unquoted,
-# and scripts with CR LF or lone CR line ends and a byte-order mark.
+# and scripts with CR LF or lone CR line ends, a byte-order mark and a Ctrl-Z byte.
 printf '\xef\xbb\xbfopen "Andromeda Rim" 1\r\ncommand enable\r\ncommand Enabel\rconfig\r\n' > script
+# A Ctrl-Z byte is text like any other, not the end of the script.
+printf '# \x1a\r\n' >> script
 printf "%s\r\n" "tick 'show races when war'" 'untick show races when war' 'untick "show races when wra"' options >> script
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
 echo "exit $?"
