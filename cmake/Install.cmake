@@ -8,14 +8,14 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/players-guide.txt ${SIGHTLINES_RUNTIME_DLLS} DESTINATION .)
   if(TARGET sightlines-host)
     install(TARGETS sightlines-host RUNTIME DESTINATION .)
-    install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION .)
-    install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION . RENAME game-files.md)
   endif()
+  set(SIGHTLINES_INSTALL_DATA_DIR .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "Sightlines-${PROJECT_VERSION}-windows")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(SIGHTLINES_INSTALL_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/sightlines)
+  set(SIGHTLINES_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/sightlines)
   install(TARGETS Sightlines SightlinesFramework LIBRARY DESTINATION ${SIGHTLINES_INSTALL_MODULE_DIR}
           RUNTIME DESTINATION ${SIGHTLINES_INSTALL_MODULE_DIR})
   # The module finds the framework beside it.
@@ -23,9 +23,6 @@ else()
   if(TARGET sightlines-host)
     install(TARGETS sightlines-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set_target_properties(sightlines-host PROPERTIES INSTALL_RPATH "$ORIGIN/../${SIGHTLINES_INSTALL_MODULE_DIR}")
-    install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION ${CMAKE_INSTALL_DATADIR}/sightlines)
-    install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/sightlines
-            RENAME game-files.md)
     install(FILES ${SIGHTLINES_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${SIGHTLINES_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
             RENAME sightlines-host)
@@ -59,6 +56,12 @@ hand, and keeps them in a small text file.
 This package holds the plug-in, its framework library and sightlines-host,
 a stand-in host that loads the plug-in, answers its requests from JSON game
 files and shows the race table at a terminal, with a sample game.")
+endif()
+# The host's sample game and the game file format: beside it on Windows, in the data folder elsewhere.
+if(TARGET sightlines-host)
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION ${SIGHTLINES_INSTALL_DATA_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${SIGHTLINES_INSTALL_DATA_DIR}
+          RENAME game-files.md)
 endif()
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Narrows a space-strategy host's race table to the races the player has met")

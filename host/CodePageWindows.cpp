@@ -14,19 +14,6 @@ bool Undefined(wchar_t ch)
     return ch >= 0x80 && ch <= 0x9F;
 }
 
-std::wstring Wide(const std::string& strUtf8)
-{
-    if (strUtf8.empty())
-        return std::wstring();
-    int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, strUtf8.data(), static_cast<int>(strUtf8.size()),
-                                  nullptr, 0);
-    if (n <= 0)
-        throw CCodePageError("\"" + strUtf8 + "\" has a character that Windows-1251 cannot write");
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, strUtf8.data(), static_cast<int>(strUtf8.size()), &wide[0], n);
-    return wide;
-}
-
 // Each of the 256 bytes in UTF-8.
 const std::array<std::string, 256>& Cp1251Table()
 {
@@ -37,9 +24,7 @@ const std::array<std::string, 256>& Cp1251Table()
             wchar_t wide = 0;
             if (::MultiByteToWideChar(CP_CYRILLIC, MB_ERR_INVALID_CHARS, &ch, 1, &wide, 1) != 1 || Undefined(wide))
                 wide = 0xFFFD;
-            char utf8[4];
-            int n = ::WideCharToMultiByte(CP_UTF8, 0, &wide, 1, utf8, sizeof utf8, nullptr, nullptr);
-            bytes[static_cast<size_t>(i)].assign(utf8, static_cast<size_t>(n > 0 ? n : 0));
+            bytes[static_cast<size_t>(i)] = Utf8FromWide(std::wstring(1, wide));
         }
         return bytes;
     }();
@@ -48,9 +33,37 @@ const std::array<std::string, 256>& Cp1251Table()
 
 } // namespace
 
+bool WideFromUtf8(const std::string& strUtf8, std::wstring& wide, bool bStrict)
+{
+    wide.clear();
+    if (strUtf8.empty())
+        return true;
+    DWORD nFlags = bStrict ? MB_ERR_INVALID_CHARS : 0;
+    int nSize = static_cast<int>(strUtf8.size());
+    int n = ::MultiByteToWideChar(CP_UTF8, nFlags, strUtf8.data(), nSize, nullptr, 0);
+    if (n <= 0)
+        return false;
+    wide.resize(static_cast<size_t>(n));
+    return ::MultiByteToWideChar(CP_UTF8, nFlags, strUtf8.data(), nSize, &wide[0], n) == n;
+}
+
+std::string Utf8FromWide(const std::wstring& wide)
+{
+    if (wide.empty())
+        return std::string();
+    int nSize = static_cast<int>(wide.size());
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), nSize, nullptr, 0, nullptr, nullptr);
+    std::string str(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), nSize, &str[0], n, nullptr, nullptr);
+    return str;
+}
+
 std::string ToCp1251(const std::string& strUtf8)
 {
-    std::wstring wide = Wide(strUtf8);
+    std::wstring wide;
+    if (!WideFromUtf8(strUtf8, wide, true))
+        throw CCodePageError("\"" + strUtf8 + "\" has a character that Windows-1251 cannot write");
     if (wide.empty())
         return std::string();
     std::string strOut(wide.size(), '\0');

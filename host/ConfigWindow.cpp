@@ -54,6 +54,18 @@ std::string CConfigWindow::Describe(CDialog& page)
     return strOut;
 }
 
+std::vector<std::string> CConfigWindow::CheckBoxTexts(CDialog& page)
+{
+    std::vector<std::string> texts;
+    for (CWnd* p = page.GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
+        CString strText;
+        p->GetWindowText(strText);
+        if ((p->GetStyle() & 0xF) == BS_AUTOCHECKBOX)
+            texts.push_back(strText.Str());
+    }
+    return texts;
+}
+
 CWnd* CConfigWindow::FindControl(CDialog& page, const std::string& strWhich)
 {
     for (CWnd* p = page.GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {

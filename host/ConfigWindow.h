@@ -25,6 +25,8 @@ public:
     std::vector<std::pair<std::string, CDialog*>> Pages() const;
     // The page shown, with its check boxes top to bottom, as text.
     static std::string Describe(CDialog& page);
+    // The texts of its check boxes, in Windows-1251.
+    static std::vector<std::string> CheckBoxTexts(CDialog& page);
     // The control whose id or text (UTF-8) is given, or NULL.
     static CWnd* FindControl(CDialog& page, const std::string& strWhich);
 

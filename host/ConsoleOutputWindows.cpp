@@ -1,5 +1,7 @@
 #include "ConsoleOutput.h"
 
+#include "CodePage.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -24,11 +26,8 @@ size_t WholeCharacters(const std::string& str)
 
 bool WriteConsoleUtf8(void* hConsole, const std::string& strText)
 {
-    if (strText.empty())
-        return true;
-    int nWide = ::MultiByteToWideChar(CP_UTF8, 0, strText.data(), static_cast<int>(strText.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(nWide > 0 ? nWide : 0), L'\0');
-    if (nWide <= 0 || !::MultiByteToWideChar(CP_UTF8, 0, strText.data(), static_cast<int>(strText.size()), &wide[0], nWide))
+    std::wstring wide;
+    if (!WideFromUtf8(strText, wide, false))
         return false;
     for (size_t nDone = 0; nDone < wide.size();) {
         DWORD nWritten = 0;

@@ -22,6 +22,9 @@ public:
     ~CHomeLock();
 
 private:
+    // The refusal when another host holds the home; strPid as that host wrote it in the lock file.
+    static CHomeLockError InUse(const std::string& strHome, std::string strPid);
+
 #ifdef _WIN32
     void* m_hFile = nullptr;
 #else

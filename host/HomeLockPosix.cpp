@@ -26,11 +26,7 @@ CHomeLock::CHomeLock(const std::string& strHome)
         m_fd = -1;
         if (nErrno != EWOULDBLOCK)
             throw CHomeLockError(strPath + ": cannot lock the home: " + std::strerror(nErrno));
-        std::string strPid = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-        strPid.erase(strPid.find_last_not_of(" \n") + 1);
-        throw CHomeLockError("another sightlines-host" +
-                             (strPid.empty() ? std::string() : " (process " + strPid + ")") + " is using the home " +
-                             strHome + "; quit it first, or give another --home");
+        throw InUse(strHome, std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0));
     }
     std::string strPid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, strPid.data(), strPid.size(), 0) < 0) {

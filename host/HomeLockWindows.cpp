@@ -36,11 +36,7 @@ CHomeLock::CHomeLock(const std::string& strHome)
         ::CloseHandle(hFile);
         if (nError != ERROR_LOCK_VIOLATION && nError != ERROR_IO_PENDING)
             throw CHomeLockError(strPath + ": cannot lock the home: " + Reason(nError));
-        std::string strPid(buffer, n);
-        strPid.erase(strPid.find_last_not_of(" \r\n") + 1);
-        throw CHomeLockError("another sightlines-host" +
-                             (strPid.empty() ? std::string() : " (process " + strPid + ")") + " is using the home " +
-                             strHome + "; quit it first, or give another --home");
+        throw InUse(strHome, std::string(buffer, n));
     }
     m_hFile = hFile;
     std::string strPid = std::to_string(::GetCurrentProcessId()) + "\n";

@@ -1,25 +1,10 @@
 #include "LineEditor.h"
 
+#include "CodePage.h"
 #include "Signals.h"
 #include "Terminal.h"
 
 #include <windows.h>
-
-
-namespace {
-
-std::string Utf8(const std::wstring& wide)
-{
-    if (wide.empty())
-        return std::string();
-    int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string str(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &str[0], n, nullptr, nullptr);
-    return str;
-}
-
-} // namespace
 
 // The console keeps the session's history itself (arrows, F7); it has no completion to offer.
 const bool CLineEditor::s_bCompletes = false;
@@ -56,6 +41,6 @@ bool CLineEditor::ReadLine(const char* pszPrompt, std::string& strLine)
     // Ctrl-Z at the start of a line is how a console types the end of the input.
     if (!line.empty() && line[0] == L'\x1a')
         return false;
-    strLine = Utf8(line);
+    strLine = Utf8FromWide(line);
     return true;
 }

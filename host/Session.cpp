@@ -450,15 +450,8 @@ void CSession::Options()
 void CSession::Tick(const Args& args, bool bTick)
 {
     CDialog& page = OptionsPage();
-    std::vector<std::string> boxes;
-    for (CWnd* p = page.GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
-        CString strText;
-        p->GetWindowText(strText);
-        if ((p->GetStyle() & 0xF) == BS_AUTOCHECKBOX)
-            boxes.push_back(strText.Str());
-    }
     std::string strBox, strHint;
-    CWnd* pBox = MatchName(ToCp1251(args[0]), boxes, true, strBox, strHint)
+    CWnd* pBox = MatchName(ToCp1251(args[0]), CConfigWindow::CheckBoxTexts(page), true, strBox, strHint)
                      ? CConfigWindow::FindControl(page, ToUtf8(strBox))
                      : CConfigWindow::FindControl(page, args[0]);
     if (!pBox || (pBox->GetStyle() & 0xF) != BS_AUTOCHECKBOX)

@@ -161,11 +161,8 @@ std::vector<std::string> CSession::Completions(const std::vector<std::string>& w
         for (const auto& page : m_pConfig->Pages()) {
             if (!page.second)
                 continue;
-            for (CWnd* pBox = page.second->GetWindow(GW_CHILD); pBox; pBox = pBox->GetWindow(GW_HWNDNEXT)) {
-                CString strText;
-                pBox->GetWindowText(strText);
-                names.push_back(ToUtf8(strText.Str()));
-            }
+            for (const std::string& strBox : CConfigWindow::CheckBoxTexts(*page.second))
+                names.push_back(ToUtf8(strBox));
         }
     } else if (strCommand == "trace" && words.size() == 1) {
         names = {"on", "off"};

@@ -10,7 +10,6 @@ namespace {
 const int SIGNAL_CLOSED = 1;
 
 volatile LONG g_nSignal = 0;
-volatile LONG g_bEndInput = FALSE;
 HANDLE g_hMainThread = nullptr;
 // Whether the main thread waits in a console read: only that read is ever cancelled, never a
 // write of the race file.
@@ -49,7 +48,7 @@ BOOL WINAPI OnConsoleEvent(DWORD nEvent)
     // meanwhile is ended too.
     do {
         ::EnterCriticalSection(&g_reading);
-        if (g_bReading && g_bEndInput && nSignal != SIGINT)
+        if (g_bReading && nSignal != SIGINT)
             ::CancelSynchronousIo(g_hMainThread);
         ::LeaveCriticalSection(&g_reading);
     } while (nSignal == SIGNAL_CLOSED && ::WaitForSingleObject(g_hClosed, 100) == WAIT_TIMEOUT);
@@ -106,7 +105,7 @@ void EndConsoleRead()
 
 void EndInputOnSignal()
 {
-    ::InterlockedExchange(&g_bEndInput, TRUE);
+    // The console read at the prompt is the only read a signal ends (see BeginConsoleRead).
 }
 
 void SessionClosed()

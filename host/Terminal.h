@@ -31,10 +31,8 @@ public:
 
 private:
 #ifdef _WIN32
-    unsigned m_nOutputCodePage = 0;
-    // The modes of standard output and error, where they are consoles, and the buffers that
-    // write to them in the console's own terms.
-    bool m_bModeSet[2] = {};
+    // Where standard output and error are consoles: their modes, and the buffers that write to
+    // them in the console's own terms in place of the streams' own.
     unsigned long m_nOutputModes[2] = {};
     std::unique_ptr<std::streambuf> m_pConsoleBufs[2];
     std::streambuf* m_pOldBufs[2] = {};

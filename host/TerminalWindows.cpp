@@ -78,20 +78,16 @@ CTerminalSetup::CTerminalSetup()
     // byte in a script is not the end of it.
     if (!IsTerminal(0))
         ::_setmode(0, _O_BINARY);
-    if (IsTerminal(1) || IsTerminal(2)) {
-        m_nOutputCodePage = ::GetConsoleOutputCP();
-        ::SetConsoleOutputCP(CP_UTF8);
-    }
     std::ostream* streams[2] = {&std::cout, &std::cerr};
     for (int fd = 1; fd <= 2; ++fd) {
         DWORD nMode = 0;
         if (!::GetConsoleMode(StandardHandle(fd), &nMode))
             continue;
         // The progress line rewrites itself with the terminal's escape sequences.
-        m_bModeSet[fd - 1] = true;
         m_nOutputModes[fd - 1] = nMode;
         ::SetConsoleMode(StandardHandle(fd), nMode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-        // The C library writes UTF-8 to a console byte by byte, as characters of its code page.
+        // The C library writes UTF-8 to a console byte by byte, as characters of its code page,
+        // whatever code page the console is set to.
         streams[fd - 1]->flush();
         m_pConsoleBufs[fd - 1] = std::make_unique<CConsoleStreamBuf>(StandardHandle(fd));
         m_pOldBufs[fd - 1] = streams[fd - 1]->rdbuf(m_pConsoleBufs[fd - 1].get());
@@ -101,16 +97,13 @@ CTerminalSetup::CTerminalSetup()
 CTerminalSetup::~CTerminalSetup()
 {
     std::ostream* streams[2] = {&std::cout, &std::cerr};
-    for (int i = 0; i < 2; ++i)
-        if (m_pOldBufs[i]) {
-            streams[i]->flush();
-            streams[i]->rdbuf(m_pOldBufs[i]);
-        }
+    for (int fd = 1; fd <= 2; ++fd) {
+        if (!m_pOldBufs[fd - 1])
+            continue;
+        streams[fd - 1]->flush();
+        streams[fd - 1]->rdbuf(m_pOldBufs[fd - 1]);
+        ::SetConsoleMode(StandardHandle(fd), m_nOutputModes[fd - 1]);
+    }
     std::fflush(stdout);
     std::fflush(stderr);
-    for (int fd = 1; fd <= 2; ++fd)
-        if (m_bModeSet[fd - 1])
-            ::SetConsoleMode(StandardHandle(fd), m_nOutputModes[fd - 1]);
-    if (m_nOutputCodePage)
-        ::SetConsoleOutputCP(m_nOutputCodePage);
 }
