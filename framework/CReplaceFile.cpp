@@ -2,6 +2,7 @@
 
 #include "FileFaults.h"
 #include "FileSystem.h"
+#include "SaveReport.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,6 +20,12 @@ const int SUFFIX = 1 + PROCESS_DIGITS + 2;
 // Temporary files, and replaced files kept when the backup's name cannot take them.
 const char TEMP_MARK = '~';
 const char KEPT_MARK = '=';
+// A save keeps the backup it replaces under a second name until its own replace is done.
+const char BACKUP_SUFFIX[] = ".bak";
+#ifdef _WIN32
+// After the stem, as long as a save's suffix, and never one: '-' is no digit of theirs.
+const char LOCK_SUFFIX[] = "~lock-file";
+#endif
 
 int LastSeparator(const CString& strPath)
 {
@@ -70,11 +77,12 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError, BOOL bShare
             nCause = CFileException::badPath;
         } else {
             if (bShared)
-                m_hLock = FxLockFile(m_strTarget + ".lock");
+                Lock();
             if (FxCheckReplaceable(m_strTarget, info, nCause))
                 RemoveLeftovers();
         }
         m_bTargetExists = info.bExists;
+        m_info = info;
     }
     if (nCause == CFileException::none) {
         auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -133,15 +141,27 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
         FxReplaceFile(m_strTemp, m_strTarget, bKept ? nullptr : strBackup.GetString(),
                       strFallback.IsEmpty() ? nullptr : strFallback.GetString());
     } catch (...) {
-        // The replaced file stays where it was: a second name made for it would only be a copy.
+        // The replaced file stays where it was: a second name made for it would only be a copy,
+        // and the backup goes back to what it was.
         if (!m_strKept.IsEmpty())
             FxRemoveFile(m_strKept);
+        RestoreOldBackup(strBackup);
         m_strKept.Empty();
         throw;
     }
+    if (!m_strOldBackup.IsEmpty()) {
+        FxRemoveFile(m_strOldBackup);
+        m_strOldBackup.Empty();
+    }
+    m_bBackupTaken = FALSE;
     m_strTemp.Empty();
     m_strKept.Empty();
     ++CommitCounts()[m_strTarget];
+    // The rename gives the file a new change time: what it is now is what the next save compares.
+    FX_FILE_ID now;
+    if (m_bCommittedIdKnown && FxGetFileId(m_strTarget, now) && now.bExists && now.nVolume == m_committedId.nVolume &&
+        now.nIndex == m_committedId.nIndex)
+        m_committedId = now;
     BOOL bDurable = FxSyncFolder(m_strFolder);
     Release();
     return bDurable;
@@ -204,17 +224,18 @@ void CReplaceFile::RemoveLeftovers() const
     FxFindFiles(m_strFolder, m_strStem + CString(&TEMP_MARK, 1), names);
     for (int i = 0; i < names.GetSize(); ++i) {
         if (IsSaveName(names[i], TEMP_MARK))
-            FxRemoveLeftover(InFolder(names[i]), m_strTarget);
+            FxRemoveLeftover(InFolder(names[i]), m_strTarget, m_strTarget + BACKUP_SUFFIX);
     }
 }
 
 bool CReplaceFile::KeepReplaced(const CString& strBackup)
 {
     // The backup's name takes the replaced file through a spare name: a link never replaces a name.
+    // Where the file system has no links, a durable copy stands in for the second name.
     CString strSpare, strName;
     for (unsigned n = 1; n < NAMES && strSpare.IsEmpty(); ++n) {
         strName = TempName(m_nSerial + n);
-        if (FxLinkFile(m_strTarget, strName))
+        if (FxLinkFile(m_strTarget, strName) || (errno != EEXIST && errno != ENOSYS && FxCopyFile(m_strTarget, strName, m_info)))
             std::swap(strSpare, strName);
         else if (errno != EEXIST)
             return false;
@@ -223,8 +244,21 @@ bool CReplaceFile::KeepReplaced(const CString& strBackup)
         return false;
     bool bKept = true;
     try {
+        // The backup it replaces keeps a second name until the new file is in place, to go back to
+        // its own name should the replace fail.
+        if (FxIsPlainFile(strBackup)) {
+            for (unsigned n = 1; n < NAMES && m_strOldBackup.IsEmpty(); ++n) {
+                strName = TempName(m_nSerial + NAMES / 2 + n);
+                if (FxLinkFile(strBackup, strName) ||
+                    (errno != EEXIST && errno != ENOSYS && FxCopyFile(strBackup, strName, m_info)))
+                    std::swap(m_strOldBackup, strName);
+                else if (errno != EEXIST)
+                    break;
+            }
+        }
         try {
             FxRenameFile(strSpare, strBackup);
+            m_bBackupTaken = TRUE;
         } catch (const CFileException&) {
             bKept = false;
         }
@@ -240,11 +274,46 @@ bool CReplaceFile::KeepReplaced(const CString& strBackup)
         }
     } catch (...) {
         FxRemoveFile(strSpare);
+        RestoreOldBackup(strBackup);
         throw;
     }
     // A rename between two names of one file leaves both: the spare goes in any case.
     FxRemoveFile(strSpare);
     return bKept;
+}
+
+void CReplaceFile::RestoreOldBackup(const CString& strBackup)
+{
+    if (m_strOldBackup.IsEmpty())
+        return;
+    // Only a backup that this save replaced goes back; otherwise its second name is no more use.
+    bool bReplaced = m_bBackupTaken != FALSE;
+    try {
+        if (bReplaced)
+            FxRenameFile(m_strOldBackup, strBackup);
+        else
+            FxRemoveFile(m_strOldBackup);
+    } catch (...) {
+        FxReportSave(m_strTarget, "the backup before this save is kept as " + m_strOldBackup);
+    }
+    m_strOldBackup.Empty();
+    m_bBackupTaken = FALSE;
+}
+
+void CReplaceFile::Lock()
+{
+    CString strLock = m_strTarget + ".lock";
+#ifdef _WIN32
+    // A lock name the system cannot take would leave every save unlocked: one as long as the
+    // file's own name fits where the file fits.
+    if (strLock.GetLength() >= MAX_PATH)
+        strLock = InFolder(m_strStem + LOCK_SUFFIX);
+#endif
+    CString strWhy;
+    m_hLock = FxLockFile(strLock, strWhy);
+    if (m_hLock == FX_NO_LOCK)
+        FxReportSave(m_strTarget, "saved without waiting for other saves of it (" + strWhy +
+                                      "); what they wrote was taken in all the same");
 }
 
 void CReplaceFile::Release()

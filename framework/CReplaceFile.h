@@ -45,6 +45,10 @@ private:
     void RemoveLeftovers() const;
     // A second name for the replaced file before it is replaced, where the platform has them.
     bool KeepReplaced(const CString& strBackup);
+    // Puts back the backup this save replaced, when the replace itself failed.
+    void RestoreOldBackup(const CString& strBackup);
+    // The lock of the saves of this file, or a report that the save goes on without it.
+    void Lock();
     void Release();
 
     CString m_strTarget;
@@ -56,7 +60,11 @@ private:
     // The replaced file's kept name, made for this save.
     CString m_strKept;
     unsigned m_nSerial = 0;
+    // The backup that this save's backup replaces, kept until the new file is in place.
+    CString m_strOldBackup;
+    BOOL m_bBackupTaken = FALSE;
     BOOL m_bTargetExists = FALSE;
+    FX_FILE_INFO m_info;
     BOOL m_bCommittedIdKnown = FALSE;
     FX_FILE_ID m_committedId;
     FX_LOCK m_hLock = FX_NO_LOCK;

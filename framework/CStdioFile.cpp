@@ -41,7 +41,7 @@ BOOL CStdioFile::ReadString(CString& rString)
     if (!m_pStream)
         Fail("read from a closed file");
     std::string line;
-    bool bAny = false;
+    bool bAny = false, bEnded = false;
     for (;;) {
         if (m_nPos == m_nEnd) {
             m_nPos = 0;
@@ -66,8 +66,10 @@ BOOL CStdioFile::ReadString(CString& rString)
         m_nPos += static_cast<size_t>(pLf - pStart) + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        bEnded = true;
         break;
     }
+    m_bLineEnded = bEnded;
     if (!bAny)
         return FALSE;
     rString = CString(std::move(line));

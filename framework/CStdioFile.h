@@ -29,6 +29,9 @@ public:
     BOOL Open(const char* pszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // FALSE at the end of the file; the line end is not part of rString.
     BOOL ReadString(CString& rString);
+    // Whether the line ReadString returned last ended in a line end: the last line of a file that
+    // was cut short has none.
+    BOOL LineEnded() const { return m_bLineEnded; }
     // Each LF in the text is written as CR LF.
     void WriteString(const CString& str);
     // Writes the bytes as they are, line ends untranslated.
@@ -51,6 +54,7 @@ private:
     char m_buffer[16384];
     size_t m_nPos = 0;
     size_t m_nEnd = 0;
+    BOOL m_bLineEnded = FALSE;
     // Written text waits here, its line ends translated, until there is a block of it.
     std::string m_pending;
 };

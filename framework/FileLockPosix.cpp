@@ -3,7 +3,15 @@
 #include "FileFaults.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,29 +25,74 @@ void CloseQuietly(int fd)
     errno = nErrno;
 }
 
+// ", held by process N", when the system tells who holds the lock of that file.
+CString HeldBy(const struct stat& st)
+{
+    std::ifstream locks("/proc/locks");
+    std::string strLine;
+    char szFile[64];
+    std::snprintf(szFile, sizeof szFile, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    while (std::getline(locks, strLine)) {
+        std::istringstream fields(strLine);
+        std::string strNumber, strKind, strMode, strAccess, strPid, strId;
+        fields >> strNumber >> strKind;
+        // A waiter's line is marked "->" before its kind.
+        if (strKind == "->" || strKind != "FLOCK")
+            continue;
+        fields >> strMode >> strAccess >> strPid >> strId;
+        if (strId == szFile && strPid.find_first_not_of("0123456789") == std::string::npos)
+            return CString((", held by process " + strPid + ",").c_str());
+    }
+    return CString();
+}
+
 } // namespace
 
-FX_LOCK FxLockFile(const char* pszLockPath)
+FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
 {
-    if (FxFileFault(FX_FILE_LOCK))
+    if (FxFileFault(FX_FILE_LOCK)) {
+        strWhy = CString(pszLockPath) + ": " + std::strerror(errno);
         return FX_NO_LOCK;
+    }
     // Not blocking and no link followed: whatever was planted at the name only costs the lock.
     int fd = ::open(pszLockPath, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         // Read-only files and folders lock as well.
         fd = ::open(pszLockPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            strWhy = CString(pszLockPath) + " cannot be opened: " + std::strerror(errno);
             return FX_NO_LOCK;
+        }
     }
-    int nResult;
-    do {
-        nResult = ::flock(fd, LOCK_EX);
-    } while (nResult != 0 && errno == EINTR);
-    if (nResult != 0) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         CloseQuietly(fd);
+        strWhy = CString(pszLockPath) + " is not a plain file";
         return FX_NO_LOCK;
     }
-    return fd;
+    auto start = std::chrono::steady_clock::now();
+    auto bound = std::chrono::milliseconds(FxGetLockWait());
+    for (unsigned nPause = 10;; nPause = nPause < 100 ? nPause * 2 : 100) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            strWhy = CString(pszLockPath) + ": " + std::strerror(errno);
+            break;
+        }
+        if (FxWaitCancelled()) {
+            strWhy = "the wait for " + CString(pszLockPath) + HeldBy(st) + " was ended by a signal";
+            break;
+        }
+        if (std::chrono::steady_clock::now() - start >= bound) {
+            strWhy = CString(pszLockPath) + HeldBy(st) + " was not released within " +
+                     CString(std::to_string((bound.count() + 999) / 1000).c_str()) + " s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(nPause));
+    }
+    CloseQuietly(fd);
+    return FX_NO_LOCK;
 }
 
 void FxUnlockFile(FX_LOCK hLock)
@@ -56,8 +109,17 @@ FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& h
         return nullptr;
     int fd = ::fileno(pStream);
     struct stat st;
+    bool bLocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!bLocked && errno != EWOULDBLOCK) {
+        // No locks on this file system: no clean-up can take the file either.
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return pStream;
+        std::fclose(pStream);
+        errno = EEXIST;
+        return nullptr;
+    }
     // A clean-up may have taken the name between its making and its lock: it is then gone, or going.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    if (!bLocked || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
         std::fclose(pStream);
         errno = EEXIST;
         return nullptr;
@@ -75,17 +137,20 @@ FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& h
     return pStream;
 }
 
-BOOL FxRemoveLeftover(const char* pszPath, const char* pszAlsoNamed)
+BOOL FxRemoveLeftover(const char* pszPath, const char* pszAlsoNamed, const char* pszOrNamed)
 {
     if (FxFileFault(FX_FILE_REMOVE))
         return FALSE;
     int fd = ::open(pszPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return FALSE;
-    struct stat st, named, also;
+    struct stat st, named;
+    auto isSecondName = [&st](const char* pszOther) {
+        struct stat also;
+        return pszOther && ::lstat(pszOther, &also) == 0 && also.st_dev == st.st_dev && also.st_ino == st.st_ino;
+    };
     bool bOneName = ::fstat(fd, &st) == 0 &&
-                    (st.st_nlink == 1 || (st.st_nlink == 2 && pszAlsoNamed && ::lstat(pszAlsoNamed, &also) == 0 &&
-                                          also.st_dev == st.st_dev && also.st_ino == st.st_ino));
+                    (st.st_nlink == 1 || (st.st_nlink == 2 && (isSecondName(pszAlsoNamed) || isSecondName(pszOrNamed))));
     bool bLeftover = bOneName && S_ISREG(st.st_mode) &&
                      st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
                      ::lstat(pszPath, &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;

@@ -3,23 +3,62 @@
 #include "FileFaults.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <windows.h>
 
-FX_LOCK FxLockFile(const char* pszLockPath)
+namespace {
+
+CString SystemMessage(DWORD nError)
 {
-    if (FxFileFault(FX_FILE_LOCK))
-        return FX_NO_LOCK;
-    HANDLE hFile = ::CreateFileA(pszLockPath, GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return FX_NO_LOCK;
-    OVERLAPPED overlapped = {};
-    if (!::LockFileEx(hFile, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &overlapped)) {
-        ::CloseHandle(hFile);
+    return CString(std::strerror(FxErrnoOf(nError)));
+}
+
+} // namespace
+
+FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
+{
+    if (FxFileFault(FX_FILE_LOCK)) {
+        strWhy = CString(pszLockPath) + ": " + std::strerror(errno);
         return FX_NO_LOCK;
     }
-    return reinterpret_cast<FX_LOCK>(hFile);
+    HANDLE hFile = ::CreateFileA(pszLockPath, GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        strWhy = CString(pszLockPath) + " cannot be opened: " + SystemMessage(::GetLastError());
+        return FX_NO_LOCK;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileType(hFile) != FILE_TYPE_DISK || !::GetFileInformationByHandle(hFile, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        ::CloseHandle(hFile);
+        strWhy = CString(pszLockPath) + " is not a plain file";
+        return FX_NO_LOCK;
+    }
+    DWORD nStart = ::GetTickCount();
+    for (DWORD nPause = 10;; nPause = nPause < 100 ? nPause * 2 : 100) {
+        OVERLAPPED overlapped = {};
+        if (::LockFileEx(hFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &overlapped))
+            return reinterpret_cast<FX_LOCK>(hFile);
+        DWORD nError = ::GetLastError();
+        if (nError != ERROR_LOCK_VIOLATION && nError != ERROR_IO_PENDING) {
+            strWhy = CString(pszLockPath) + ": " + SystemMessage(nError);
+            break;
+        }
+        if (FxWaitCancelled()) {
+            strWhy = "the wait for " + CString(pszLockPath) + " was ended by a signal";
+            break;
+        }
+        if (::GetTickCount() - nStart >= FxGetLockWait()) {
+            strWhy = CString(pszLockPath) + " was not released within " +
+                     CString(std::to_string((FxGetLockWait() + 999) / 1000).c_str()) + " s";
+            break;
+        }
+        ::Sleep(nPause);
+    }
+    ::CloseHandle(hFile);
+    return FX_NO_LOCK;
 }
 
 void FxUnlockFile(FX_LOCK hLock)
@@ -36,7 +75,7 @@ FILE* FxCreateHeldFile(const char* pszPath, const FX_FILE_INFO& info, FX_LOCK& h
     return FxCreateNewFile(pszPath, info);
 }
 
-BOOL FxRemoveLeftover(const char* pszPath, const char*)
+BOOL FxRemoveLeftover(const char* pszPath, const char*, const char*)
 {
     if (FxFileFault(FX_FILE_REMOVE))
         return FALSE;

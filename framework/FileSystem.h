@@ -47,7 +47,8 @@ struct FX_FILE_INFO
 };
 
 // What tells one file from another, and one state of a file from the next: a replace gives the
-// name a new file, a write in place changes its size or time.
+// name a new file, a write in place changes its size or times. The change time is the system's
+// own: whoever puts the modification time back cannot put it back.
 struct FX_FILE_ID
 {
     BOOL bExists = FALSE;
@@ -55,10 +56,11 @@ struct FX_FILE_ID
     unsigned long long nIndex = 0;
     unsigned long long nSize = 0;
     long long nModified = 0;
+    long long nChanged = 0;
     bool operator==(const FX_FILE_ID& other) const
     {
         return bExists == other.bExists && nVolume == other.nVolume && nIndex == other.nIndex &&
-               nSize == other.nSize && nModified == other.nModified;
+               nSize == other.nSize && nModified == other.nModified && nChanged == other.nChanged;
     }
     bool operator!=(const FX_FILE_ID& other) const { return !(*this == other); }
 };
@@ -85,6 +87,13 @@ BOOL FxCopyAttributes(const char* pszFrom, FILE* pTo);
 // name is taken.
 BOOL FxLinkFile(const char* pszExisting, const char* pszNew);
 
+// Whether the path names a regular file, not following a link.
+BOOL FxIsPlainFile(const char* pszPath);
+
+// Makes pszNew a durable copy of pszExisting, with the permissions in info; never replaces a name.
+// FALSE on failure, with errno EEXIST when the name is taken, and nothing made.
+BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info);
+
 // Puts pszReplacement in the place of pszReplaced in one step. Where the platform's own replace
 // keeps a backup, the replaced file stays under pszBackup, or when that name cannot take it under
 // pszFallback; elsewhere the caller keeps it beforehand, under a second name made with FxLinkFile.
@@ -99,3 +108,8 @@ BOOL FxSyncFolder(const char* pszFolder);
 void FxFindFiles(const char* pszFolder, const char* pszPrefix, CStringArray& names);
 
 DWORD FxGetProcessId();
+
+#ifdef _WIN32
+// The C library's error number for the system's: the exceptions carry the first, on every platform.
+int FxErrnoOf(DWORD nError);
+#endif

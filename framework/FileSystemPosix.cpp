@@ -34,6 +34,7 @@ void IdOf(const struct stat& st, FX_FILE_ID& id)
     id.nIndex = static_cast<unsigned long long>(st.st_ino);
     id.nSize = static_cast<unsigned long long>(st.st_size);
     id.nModified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.nChanged = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
 }
 
 // An attribute this process may not set, or that the file system of the new file does not keep:
@@ -249,6 +250,40 @@ BOOL FxCopyAttributes(const char* pszFrom, FILE* pTo)
 BOOL FxLinkFile(const char* pszExisting, const char* pszNew)
 {
     return !FxFileFault(FX_FILE_LINK) && ::link(pszExisting, pszNew) == 0;
+}
+
+BOOL FxIsPlainFile(const char* pszPath)
+{
+    struct stat st;
+    return ::lstat(pszPath, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info)
+{
+    int nCause;
+    FILE* pFrom = FxOpenRegularFile(pszExisting, nCause);
+    if (!pFrom)
+        return FALSE;
+    FILE* pTo = FxCreateNewFile(pszNew, info);
+    if (!pTo) {
+        int nErrno = errno;
+        std::fclose(pFrom);
+        errno = nErrno;
+        return FALSE;
+    }
+    char buffer[65536];
+    bool bCopied = true;
+    for (size_t nRead; bCopied && (nRead = std::fread(buffer, 1, sizeof buffer, pFrom)) > 0;)
+        bCopied = !FxFileFault(FX_FILE_WRITE) && std::fwrite(buffer, 1, nRead, pTo) == nRead;
+    bCopied = bCopied && !std::ferror(pFrom) && std::fflush(pTo) == 0 && FxCommitFile(pTo);
+    int nErrno = errno;
+    std::fclose(pFrom);
+    bCopied = std::fclose(pTo) == 0 && bCopied;
+    if (!bCopied) {
+        ::unlink(pszNew);
+        errno = nErrno == EEXIST ? EIO : nErrno;
+    }
+    return bCopied;
 }
 
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char*, const char*)

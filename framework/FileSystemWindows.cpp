@@ -10,10 +10,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-namespace {
-
-// The C library's error number for the system's: the exceptions carry the first, on every platform.
-int ErrnoOf(DWORD nError)
+int FxErrnoOf(DWORD nError)
 {
     switch (nError) {
     case ERROR_FILE_NOT_FOUND:
@@ -41,10 +38,12 @@ int ErrnoOf(DWORD nError)
     }
 }
 
+namespace {
+
 // A failure of the last system call, as the exceptions carry it.
 CFileException LastError(const char* pszWhat, int nCause)
 {
-    return CFileException(pszWhat, ErrnoOf(::GetLastError()), nCause);
+    return CFileException(pszWhat, FxErrnoOf(::GetLastError()), nCause);
 }
 
 int CauseOfLastError()
@@ -147,7 +146,7 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
         if (nError == ERROR_FILE_NOT_FOUND)
             return TRUE;
         nCause = CauseOfLastError();
-        errno = ErrnoOf(nError);
+        errno = FxErrnoOf(nError);
         return FALSE;
     }
     if (nAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -165,7 +164,7 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         nCause = CauseOfLastError();
-        errno = ErrnoOf(::GetLastError());
+        errno = FxErrnoOf(::GetLastError());
         return FALSE;
     }
     BOOL bDisk = ::GetFileType(hFile) == FILE_TYPE_DISK;
@@ -208,6 +207,11 @@ BOOL IdOfHandle(HANDLE hFile, FX_FILE_ID& id)
     id.nSize = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     id.nModified = static_cast<long long>((static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                           info.ftLastWriteTime.dwLowDateTime);
+    // Not every file system keeps a change time; the write time then stands for it.
+    FILE_BASIC_INFO basic;
+    id.nChanged = ::GetFileInformationByHandleEx(hFile, FileBasicInfo, &basic, sizeof basic)
+                      ? static_cast<long long>(basic.ChangeTime.QuadPart)
+                      : id.nModified;
     return TRUE;
 }
 
@@ -247,6 +251,21 @@ BOOL FxLinkFile(const char*, const char*)
 {
     // ReplaceFile keeps the old file as the backup itself.
     errno = ENOSYS;
+    return FALSE;
+}
+
+BOOL FxIsPlainFile(const char* pszPath)
+{
+    DWORD nAttributes = ::GetFileAttributesA(pszPath);
+    return nAttributes != INVALID_FILE_ATTRIBUTES &&
+           !(nAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO&)
+{
+    if (::CopyFileA(pszExisting, pszNew, TRUE))
+        return TRUE;
+    errno = FxErrnoOf(::GetLastError());
     return FALSE;
 }
 

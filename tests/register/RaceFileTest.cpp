@@ -219,11 +219,11 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         bool bReplaced;
         bool bBackup;
     };
-    // A backup that cannot be made stops no save; a rename not made durable is not reported as saved.
+    // A backup that cannot be linked is copied; a rename not made durable is not reported as saved.
     const Case cases[] = {
         {FX_FILE_OPEN, false, false, false},  {FX_FILE_WRITE, false, false, false},
         {FX_FILE_FLUSH, false, false, false}, {FX_FILE_CLOSE, false, false, false},
-        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, false},
+        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, true},
         {FX_FILE_SYNC_FOLDER, false, true, true}, {FX_FILE_LOCK, true, true, true},
         {FX_FILE_IDENTITY, true, true, true},      {FX_FILE_ATTRIBUTES, false, false, false},
     };
