@@ -42,7 +42,7 @@ void CSightlinesApp::ApplySelection(const CString& strCommand)
     bool bAdd = strCommand == COMMAND_ADD_RACES;
     ForEachListItem(reply, ListCount(reply), [&](const CString& strRace) {
         if (bAdd)
-            m_games.AddRace(strGame, strRace);
+            m_games.AddRaceByHand(strGame, strRace);
         else
             m_games.RemoveRace(strGame, strRace);
     });

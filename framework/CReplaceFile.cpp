@@ -113,8 +113,13 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError, BOOL bShare
             nCause = CFileException::genericException;
         }
     }
-    if (m_pStream)
+    if (m_pStream) {
+        if (!m_strUnlocked.IsEmpty())
+            FxReportSave(m_strTarget, m_strUnlocked);
+        m_strUnlocked.Empty();
         return TRUE;
+    }
+    m_strUnlocked.Empty();
     int nErrno = errno;
     Release();
     if (pError)
@@ -311,9 +316,10 @@ void CReplaceFile::Lock()
 #endif
     CString strWhy;
     m_hLock = FxLockFile(strLock, strWhy);
+    // Said once the save is under way: a folder still to be made fails the lock and the open alike.
     if (m_hLock == FX_NO_LOCK)
-        FxReportSave(m_strTarget, "saved without waiting for other saves of it (" + strWhy +
-                                      "); what they wrote was taken in all the same");
+        m_strUnlocked = "saved without waiting for other saves of it (" + strWhy +
+                        "); what they wrote was taken in all the same";
 }
 
 void CReplaceFile::Release()

@@ -63,6 +63,8 @@ private:
     // The backup that this save's backup replaces, kept until the new file is in place.
     CString m_strOldBackup;
     BOOL m_bBackupTaken = FALSE;
+    // Why this save goes on without the lock of the saves, when it does.
+    CString m_strUnlocked;
     BOOL m_bTargetExists = FALSE;
     FX_FILE_INFO m_info;
     BOOL m_bCommittedIdKnown = FALSE;

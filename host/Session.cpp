@@ -6,6 +6,7 @@
 #include "RaceTable.h"
 #include "TextLayout.h"
 #include "framework/CReplaceFile.h"
+#include "framework/SaveReport.h"
 #include "framework/Decimal.h"
 
 #include <filesystem>
@@ -133,6 +134,11 @@ void CSession::Quit()
     m_pPlugin->OnClose();
     m_pPlugin.reset();
     m_out << "closed the plug-in\n";
+    // What the save met and got past: it is said, though the file was written.
+    CStringArray reports;
+    FxTakeSaveReports(strRaceFile.c_str(), reports);
+    for (int i = 0; i < reports.GetSize(); ++i)
+        m_err << "warning: the race file " << strRaceFile << ": " << reports[i].Str() << "\n";
     if (CReplaceFile::GetCommitCount(strRaceFile.c_str()) == nBefore) {
         m_bSaveFailed = true;
         m_err << "warning: the race file was not written: " << AbsolutePath(RACE_FILE) << ": " << WhyNotWritten()

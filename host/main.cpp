@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "Signals.h"
 #include "Terminal.h"
+#include "framework/FileLock.h"
 #include "framework/FileSystem.h"
 
 #include <CLI/CLI.hpp>
@@ -365,6 +366,8 @@ int main(int argc, char** argv)
 {
     CTerminalSetup terminal;
     InstallSignalHandlers();
+    // A signal ends a save's wait for another process's lock as it ends the session: the save goes on.
+    FxSetWaitCancelHook([]() { return SignalPending() ? 1 : 0; });
     CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
     int nStatus = Run(argc, argv);
     SessionClosed();

@@ -16,4 +16,6 @@ public:
     CString m_strName;
     CGameEntry* m_pNext = nullptr;
     CSortedStringArray m_races;
+    // The races of m_races that the user added by hand in this session: no other save removes them.
+    CSortedStringArray m_byHand;
 };

@@ -1,6 +1,5 @@
 #include "GameList.h"
 
-
 CGameList::~CGameList()
 {
     delete m_pHead;
@@ -40,10 +39,21 @@ void CGameList::AddRace(const CString& strGame, const CString& strRace)
     pEntry->m_races.Insert(strRace);
 }
 
+void CGameList::AddRaceByHand(const CString& strGame, const CString& strRace)
+{
+    AddRace(strGame, strRace);
+    if (CGameEntry* pEntry = Find(strGame))
+        if (pEntry->m_races.Contains(strRace))
+            pEntry->m_byHand.Insert(strRace);
+}
+
 BOOL CGameList::RemoveRace(const CString& strGame, const CString& strRace)
 {
     CGameEntry* pEntry = Find(strGame);
-    return pEntry ? pEntry->m_races.Remove(strRace) : FALSE;
+    if (!pEntry)
+        return FALSE;
+    pEntry->m_byHand.Remove(strRace);
+    return pEntry->m_races.Remove(strRace);
 }
 
 BOOL CGameList::HasRace(const CString& strGame, const CString& strRace) const
@@ -77,6 +87,8 @@ void CGameList::SetEnabled(const CString& strGame, int bEnabled)
 
 void CGameList::ClearRaces(const CString& strGame)
 {
-    if (CGameEntry* pEntry = Find(strGame))
+    if (CGameEntry* pEntry = Find(strGame)) {
         pEntry->m_races.Clear();
+        pEntry->m_byHand.Clear();
+    }
 }

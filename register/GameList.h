@@ -16,6 +16,8 @@ public:
 
     // Creates the game's entry, disabled, when it has none; an empty race is not stored.
     void AddRace(const CString& strGame, const CString& strRace);
+    // As AddRace, and the race stays whatever another program's save did with it meanwhile.
+    void AddRaceByHand(const CString& strGame, const CString& strRace);
     BOOL RemoveRace(const CString& strGame, const CString& strRace);
     BOOL HasRace(const CString& strGame, const CString& strRace) const;
     // Stays valid as long as the register: entries are never removed.
@@ -32,13 +34,25 @@ public:
     BOOL Load(const CString& strPath);
     // Replaces the race file as a whole, keeping the file it replaces as a backup; FALSE, with the old
     // file kept, when that fails or the file may not be replaced. When the file loaded has been
-    // changed since by another program, the register takes in its changes first (Merge).
+    // changed since by another program, the register takes in its changes first (Merge). A file
+    // on disk that is not whole, or older than the one loaded, removes nothing: what was loaded is
+    // then kept beside it too (LOADED_SUFFIX).
     BOOL Save(const CString& strPath);
 
     // Takes in what changed in the race file from base to theirs, keeping this register's own
-    // changes from base: per game, the races theirs has and this register added, less those this
-    // register removed; this register's flag where it changed it. Theirs' games come first.
-    void Merge(const CGameList& base, const CGameList& theirs);
+    // changes from base. Where theirs is a whole and newer save (bTheirsRemoves), per game that it
+    // names: the races theirs has and this register added, less those this register removed, and
+    // always those added by hand; this register's flag where it changed it; theirs' games first.
+    // Otherwise, and for games theirs does not name: this register's races, and those theirs added.
+    void Merge(const CGameList& base, const CGameList& theirs, BOOL bTheirsRemoves = TRUE);
+
+    // Whether a race file's text, as lines each ended by an LF (bEnded FALSE when the last one was
+    // not), is whole in the file's own format: every block ended, nothing that a load drops or
+    // reads otherwise than it was written.
+    static BOOL IsWhole(const CString& strText, BOOL bEnded);
+
+    // Where a save that found the file on disk damaged or older keeps what was loaded.
+    static const char LOADED_SUFFIX[];
 
     CGameEntry* m_pHead = nullptr;
 
@@ -46,6 +60,9 @@ private:
     CGameEntry* Find(const CString& strGame) const;
     // Reads a race file's text into the register.
     void Parse(const CString& strText);
+    // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
+    // that and what was read could both be told.
+    void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);
 
     CGameEntry* m_pTail = nullptr;
     // The race file last loaded or saved: its path, whether it holds more than was read from it

@@ -4,6 +4,7 @@
 #include "framework/CReplaceFile.h"
 #include "framework/CStdioFile.h"
 #include "framework/FileSystem.h"
+#include "framework/SaveReport.h"
 
 #include <cstring>
 
@@ -104,22 +105,77 @@ private:
     bool m_bFirst = true;
 };
 
-// The whole text of the race file, as lines each ended by an LF. Throws when it cannot be read to
-// its end; FALSE when it cannot be opened, with the cause in error.
-BOOL ReadRaceText(const CString& strPath, CString& strText, CFileException& error)
+// The whole text of the race file, as lines each ended by an LF but a last one that had no line
+// end (bEnded FALSE). Throws when it cannot be read to its end; FALSE when it cannot be opened,
+// with the cause in error.
+BOOL ReadRaceText(const CString& strPath, CString& strText, BOOL& bEnded, CFileException& error)
 {
     CStdioFile file;
     if (!file.Open(strPath, CStdioFile::modeRead | CStdioFile::typeText, &error))
         return FALSE;
     CString strLine;
+    bEnded = TRUE;
     while (file.ReadString(strLine)) {
         strText += strLine;
-        strText += '\n';
+        bEnded = file.LineEnded();
+        if (bEnded)
+            strText += '\n';
     }
     return TRUE;
 }
 
+bool EndsInBlank(const std::string& str)
+{
+    return !str.empty() && std::strchr(" \t\r\n\v\f", str.back()) != nullptr;
+}
+
+// Keeps what the session loaded beside the race file, where a save that could not trust the file
+// on disk leaves it; FALSE when it could not be written.
+BOOL KeepLoaded(const CString& strPath, const CString& strText)
+{
+    CReplaceFile file;
+    if (!file.Open(strPath + CGameList::LOADED_SUFFIX))
+        return FALSE;
+    try {
+        file.WriteString(strText);
+        file.Commit();
+        return TRUE;
+    } catch (...) {
+        file.Abort();
+        return FALSE;
+    }
+}
+
 } // namespace
+
+const char CGameList::LOADED_SUFFIX[] = ".loaded";
+
+BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
+{
+    if (!bEnded)
+        return FALSE;
+    const std::string& str = strText.Str();
+    // Between blocks a header must come; within one, races up to the empty line that ends it.
+    bool bBetween = true;
+    for (size_t nStart = 0; nStart < str.size();) {
+        size_t nEnd = str.find('\n', nStart);
+        std::string strLine = str.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        if (strLine.find_first_of(std::string("\r\0", 2)) != std::string::npos || EndsInBlank(strLine))
+            return FALSE;
+        bool bHeader = !strLine.empty() && (strLine[0] == '+' || strLine[0] == '-');
+        if (bBetween) {
+            if (!bHeader || strLine.size() < 2)
+                return FALSE;
+            bBetween = false;
+        } else if (strLine.empty()) {
+            bBetween = true;
+        } else if (bHeader) {
+            return FALSE;
+        }
+    }
+    return bBetween;
+}
 
 void CGameList::Parse(const CString& strText)
 {
@@ -177,6 +233,45 @@ BOOL CGameList::Load(const CString& strPath)
     return TRUE;
 }
 
+void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
+{
+    CString strTheirs;
+    BOOL bEnded;
+    CFileException readError;
+    if (!ReadRaceText(strPath, strTheirs, bEnded, readError)) {
+        if (readError.m_cause != CFileException::fileNotFound)
+            throw readError;
+        return;
+    }
+    if (bEnded && strTheirs == m_strReadText)
+        return;
+    bool bWhole = IsWhole(strTheirs, bEnded) != FALSE;
+    // Another save writes its file after the load; a copy put back carries its older time. Any
+    // file is newer than none.
+    bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
+    if (!bEnded) {
+        // A line cut short is no name.
+        size_t nLf = strTheirs.Str().rfind('\n');
+        strTheirs = nLf == std::string::npos ? CString() : CString(strTheirs.Str().substr(0, nLf + 1));
+    }
+    CGameList base, theirs;
+    base.Parse(m_strReadText);
+    theirs.Parse(strTheirs);
+    if (bWhole && bNewer) {
+        Merge(base, theirs, TRUE);
+        return;
+    }
+    Merge(base, theirs, FALSE);
+    CString strWhat = bWhole ? "older than the one this session loaded (a copy put back?)"
+                             : "not whole (cut short, in another encoding, or edited by hand)";
+    CString strKept = KeepLoaded(strPath, m_strReadText)
+                          ? "what this session loaded is kept as " + strPath + LOADED_SUFFIX + ", "
+                          : CString();
+    FxReportSave(strPath, "the file on disk was changed by another program and is " + strWhat +
+                              ": no race was removed because of it; " + strKept + "the file as it was as " +
+                              strPath + ".bak");
+}
+
 BOOL CGameList::Save(const CString& strPath)
 {
     bool bLoaded = strPath == m_strReadPath;
@@ -194,19 +289,11 @@ BOOL CGameList::Save(const CString& strPath)
         // Another program (another host, a sync, a late drive) may have written the file since it
         // was read: its changes are taken in, not replaced. A file gone since stays as read.
         // Only a file this register was read from can have been changed since.
-        FX_FILE_ID now;
-        if (bLoaded && (!FxGetFileId(strPath, now) || !m_bReadIdKnown || (now != m_readId && now.bExists))) {
-            CString strTheirs;
-            CFileException readError;
-            if (!ReadRaceText(strPath, strTheirs, readError)) {
-                if (readError.m_cause != CFileException::fileNotFound)
-                    throw readError;
-            } else if (strTheirs != m_strReadText) {
-                CGameList base, theirs;
-                base.Parse(m_strReadText);
-                theirs.Parse(strTheirs);
-                Merge(base, theirs);
-            }
+        if (bLoaded) {
+            FX_FILE_ID now;
+            BOOL bNowKnown = FxGetFileId(strPath, now);
+            if (!bNowKnown || !m_bReadIdKnown || (now != m_readId && now.bExists))
+                TakeInTheirs(strPath, bNowKnown && m_bReadIdKnown ? &now : nullptr);
         }
         // Written a game at a time, and kept as the text the file now holds.
         CString strText, strBlock;

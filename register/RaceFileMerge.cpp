@@ -1,5 +1,7 @@
 // A save that finds the race file changed by another program since it was read takes that
-// program's changes in: per game, theirs ∪ (ours − base) − (base − ours).
+// program's changes in. Only a whole, newer save removes races: per game it names,
+// theirs ∪ (ours − base) − (base − ours), and what was added by hand here stays. Anything else on
+// disk (cut, re-encoded, put back from an older copy) only adds: ours ∪ (theirs − base).
 #include "GameList.h"
 
 #include <algorithm>
@@ -14,18 +16,28 @@ bool Has(const CGameEntry* pEntry, const CString& strRace)
     return pEntry && pEntry->m_races.Contains(strRace);
 }
 
+// A name the host could never have given: what a file in another encoding reads as.
+bool IsForeign(const CString& strRace)
+{
+    return strRace.Str().find('\0') != std::string::npos;
+}
+
 // The races of one game after the merge, in the set's order.
-void MergeRaces(const CGameEntry* pBase, const CGameEntry* pTheirs, const CGameEntry* pOurs, CSortedStringArray& races)
+void MergeRaces(const CGameEntry* pBase, const CGameEntry* pTheirs, const CGameEntry* pOurs, bool bTheirsRemoves,
+                CSortedStringArray& races)
 {
     std::vector<CString> kept, added;
     for (int i = 0; pTheirs && i < pTheirs->m_races.GetSize(); ++i) {
         const CString& strRace = pTheirs->m_races.GetAt(i);
-        if (!Has(pBase, strRace) || Has(pOurs, strRace))
+        // New to the file since the load comes in; what theirs kept stays only if this register did.
+        bool bTake = !Has(pBase, strRace) || (bTheirsRemoves && Has(pOurs, strRace));
+        if (bTake && !IsForeign(strRace))
             kept.push_back(strRace);
     }
     for (int i = 0; pOurs && i < pOurs->m_races.GetSize(); ++i) {
         const CString& strRace = pOurs->m_races.GetAt(i);
-        if (!Has(pBase, strRace))
+        // A race theirs removed goes, unless this register added it since, or the user did.
+        if (!bTheirsRemoves || !Has(pBase, strRace) || Has(pTheirs, strRace) || pOurs->m_byHand.Contains(strRace))
             added.push_back(strRace);
     }
     std::vector<CString> all;
@@ -38,7 +50,7 @@ void MergeRaces(const CGameEntry* pBase, const CGameEntry* pTheirs, const CGameE
 
 } // namespace
 
-void CGameList::Merge(const CGameList& base, const CGameList& theirs)
+void CGameList::Merge(const CGameList& base, const CGameList& theirs, BOOL bTheirsRemoves)
 {
     struct SMerged
     {
@@ -50,17 +62,28 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs)
     // Everything that can fail comes first, while the register is as it was.
     std::vector<SMerged> merged;
     std::vector<CString> added;
+    auto mergeOurs = [&](CGameEntry* pOurs) {
+        const CGameEntry* pTheirs = theirs.Find(pOurs->m_strName);
+        merged.push_back(SMerged{pOurs, nullptr, CSortedStringArray(), pOurs->m_bEnabled});
+        MergeRaces(base.Find(pOurs->m_strName), pTheirs, pOurs, bTheirsRemoves && pTheirs, merged.back().races);
+    };
     try {
+        if (!bTheirsRemoves) {
+            for (CGameEntry* pOurs = m_pHead; pOurs; pOurs = pOurs->m_pNext)
+                mergeOurs(pOurs);
+        }
         for (CGameEntry* pTheirs = theirs.m_pHead; pTheirs; pTheirs = pTheirs->m_pNext) {
             const CString& strName = pTheirs->m_strName;
             CGameEntry* pOurs = Find(strName);
+            if (!bTheirsRemoves && pOurs)
+                continue;
             const CGameEntry* pBase = base.Find(strName);
             merged.push_back(SMerged{pOurs, nullptr, CSortedStringArray(), pTheirs->m_bEnabled});
             SMerged& game = merged.back();
             // A game this register has no entry for is new to it: the entry starts disabled.
             if (pOurs && pOurs->m_bEnabled != (pBase ? pBase->m_bEnabled : 0))
                 game.bEnabled = pOurs->m_bEnabled;
-            MergeRaces(pBase, pTheirs, pOurs, game.races);
+            MergeRaces(pBase, pTheirs, pOurs, true, game.races);
             if (!pOurs) {
                 game.pNew.reset(new CGameEntry(strName));
                 // Found by nobody until it is linked in.
@@ -68,11 +91,11 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs)
                 added.push_back(strName);
             }
         }
-        for (CGameEntry* pOurs = m_pHead; pOurs; pOurs = pOurs->m_pNext) {
-            if (theirs.HasGame(pOurs->m_strName))
-                continue;
-            merged.push_back(SMerged{pOurs, nullptr, CSortedStringArray(), pOurs->m_bEnabled});
-            MergeRaces(base.Find(pOurs->m_strName), nullptr, pOurs, merged.back().races);
+        if (bTheirsRemoves) {
+            for (CGameEntry* pOurs = m_pHead; pOurs; pOurs = pOurs->m_pNext) {
+                if (!theirs.HasGame(pOurs->m_strName))
+                    mergeOurs(pOurs);
+            }
         }
     } catch (...) {
         for (const CString& strName : added)
