@@ -4,14 +4,12 @@
 
 #include <map>
 #include <mutex>
-#include <set>
 #include <vector>
 
 namespace {
 
 struct SReports
 {
-    std::set<CString> said;
     std::vector<CString> waiting;
 };
 
@@ -31,8 +29,11 @@ void FxReportSave(const char* pszPath, const char* pszText)
         CString strPath = FxResolveLinks(pszPath);
         std::lock_guard<std::mutex> guard(g_reportsLock);
         SReports& reports = Reports()[strPath];
-        if (reports.said.insert(pszText).second)
-            reports.waiting.emplace_back(pszText);
+        for (const CString& strWaiting : reports.waiting) {
+            if (strWaiting == pszText)
+                return;
+        }
+        reports.waiting.emplace_back(pszText);
     } catch (...) {
         // A sentence that cannot be kept is not worth a failed save.
     }

@@ -5,8 +5,7 @@
 
 #include "CStringArray.h"
 
-// Adds a sentence about a save of pszPath. A sentence already reported for that file in this
-// process is not reported again.
+// Adds a sentence about a save of pszPath, unless it is already waiting to be told.
 void FxReportSave(const char* pszPath, const char* pszText);
 // Takes the sentences reported for pszPath since the last call, oldest first.
 void FxTakeSaveReports(const char* pszPath, CStringArray& reports);

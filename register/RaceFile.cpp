@@ -152,7 +152,8 @@ const char CGameList::LOADED_SUFFIX[] = ".loaded";
 
 BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
 {
-    if (!bEnded)
+    // An emptied file is no save: entries are never removed, so a save writes a header per game.
+    if (!bEnded || strText.IsEmpty())
         return FALSE;
     const std::string& str = strText.Str();
     // Between blocks a header must come; within one, races up to the empty line that ends it.

@@ -1,11 +1,18 @@
 // Two sessions on one race file: the one that saves last takes in what the other saved meanwhile.
 #include "TempFolder.h"
 #include "framework/FileFaults.h"
+#include "framework/SaveReport.h"
 #include "register/GameList.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,4 +149,196 @@ TEST_F(RaceFileMergeTest, UnchangedFileIsReadOnceOnly)
     ASSERT_TRUE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(s_nReads, 0);
+}
+
+namespace {
+
+const char LOADED[] = "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n";
+
+std::string Utf16(const std::string& str)
+{
+    std::string strWide = "\xFF\xFE";
+    for (char ch : str)
+        strWide += std::string{ch, '\0'};
+    return strWide;
+}
+
+std::string Reports(const char* pszPath)
+{
+    CStringArray reports;
+    FxTakeSaveReports(pszPath, reports);
+    std::string strAll;
+    for (int i = 0; i < reports.GetSize(); ++i)
+        strAll += reports[i].Str() + "\n";
+    return strAll;
+}
+
+} // namespace
+
+TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::string strTheirs;
+        bool bOlder;        // put back with a time before the load
+        Changes ours;
+        std::string strExpected;
+        const char* pszSaid; // in what the save reports; nullptr: nothing, and no loaded copy kept
+    };
+    const Changes addDelta = [](CGameList& g) { g.AddRace("G1", "Delta"); };
+    const std::string strOursOnly = "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n";
+    const Case cases[] = {
+        {"whole and newer: its removals hold", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", false, addDelta,
+         "+G1\r\nAlpha\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", nullptr},
+        {"emptied", "", false, addDelta, strOursOnly, "not whole"},
+        {"cut short", std::string(LOADED).substr(0, 20), false, addDelta, strOursOnly, "not whole"},
+        {"cut at a line end", "+G1\r\nAlpha\r\n", false, addDelta, strOursOnly, "not whole"},
+        {"re-encoded", Utf16("+G1\r\nAlpha\r\n\r\n-G2\r\n\r\n"), false, addDelta, strOursOnly, "not whole"},
+        {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", false, addDelta,
+         "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", "not whole"},
+        {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", true, addDelta,
+         "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
+        {"a game it does not name keeps its races", "+G1\r\nAlpha\r\n\r\n", false, addDelta,
+         "+G1\r\nAlpha\r\nDelta\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+        {"a race removed there and added back by hand here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+         [](CGameList& g) { g.RemoveRace("G1", "Beta"); g.AddRaceByHand("G1", "Beta"); },
+         "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+        {"a race removed there and met again by a scan here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+         [](CGameList& g) { g.ClearRaces("G1"); g.AddRace("G1", "Alpha"); g.AddRace("G1", "Beta"); },
+         "+G1\r\nAlpha\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+        {"flags changed on both sides", "-G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", false,
+         [](CGameList& g) { g.SetEnabled("G2", 1); g.SetEnabled("G1", 1); },
+         "-G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", nullptr},
+        {"a flag changed here, the file damaged", "-G1\r\nAlpha", false, [](CGameList& g) { g.SetEnabled("G2", 1); },
+         "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", "not whole"},
+    };
+    for (const Case& c : cases) {
+        std::remove("race.ini.loaded");
+        WriteFile("race.ini", LOADED);
+        auto loadedTime = std::filesystem::last_write_time("race.ini");
+        CGameList games;
+        games.Load("race.ini");
+        c.ours(games);
+        WriteFile("race.ini", c.strTheirs);
+        if (c.bOlder)
+            std::filesystem::last_write_time("race.ini", loadedTime - std::chrono::hours(1));
+        Reports("race.ini");
+        ASSERT_TRUE(games.Save("race.ini")) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini"), c.strExpected) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini.bak"), c.strTheirs) << c.pszName;
+        std::string strSaid = Reports("race.ini");
+        if (c.pszSaid) {
+            EXPECT_NE(strSaid.find(c.pszSaid), std::string::npos) << c.pszName << ": " << strSaid;
+            EXPECT_EQ(ReadFile("race.ini.loaded"), LOADED) << c.pszName;
+        } else {
+            EXPECT_EQ(strSaid, "") << c.pszName;
+            EXPECT_FALSE(FileExists("race.ini.loaded")) << c.pszName;
+        }
+        EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{}) << c.pszName;
+    }
+}
+
+// Whatever another program does to the file during a session, a race that the loaded file, the file
+// on disk or the session has is lost only to this session's own removal or to a whole newer save.
+TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto name = [](const char* pszStem, int n) { return std::string(pszStem) + std::to_string(n); };
+    typedef std::map<std::string, std::set<std::string>> Races;
+    auto write = [](const Races& races) {
+        std::string str;
+        for (const auto& game : races) {
+            str += "+" + game.first + "\r\n";
+            for (const std::string& strRace : game.second)
+                str += strRace + "\r\n";
+            str += "\r\n";
+        }
+        return str;
+    };
+    auto read = [](const std::string& strPath) {
+        CGameList games;
+        games.Load(strPath.c_str());
+        Races races;
+        for (CGameEntry* p = games.m_pHead; p; p = p->m_pNext)
+            for (int i = 0; i < p->m_races.GetSize(); ++i)
+                races[p->m_strName.Str()].insert(p->m_races.GetAt(i).Str());
+        return races;
+    };
+    for (int nRound = 0; nRound < 400; ++nRound) {
+        Races base;
+        for (int nGame = pick(4); nGame >= 0; --nGame)
+            for (int nRace = pick(5); nRace >= 0; --nRace)
+                base[name("G", pick(4))].insert(name("R", pick(8)));
+        const std::string strBase = write(base);
+        WriteFile("race.ini", strBase);
+        auto loadedTime = std::filesystem::last_write_time("race.ini");
+        CGameList games;
+        games.Load("race.ini");
+        // This session's changes, and what the user added and removed by hand.
+        Races removedHere, byHand;
+        for (int n = pick(5); n > 0; --n) {
+            std::string strGame = name("G", pick(5)), strRace = name("R", pick(8));
+            switch (pick(3)) {
+            case 0: games.AddRace(strGame.c_str(), strRace.c_str()); break;
+            case 1: games.AddRaceByHand(strGame.c_str(), strRace.c_str()); byHand[strGame].insert(strRace); break;
+            default:
+                if (games.RemoveRace(strGame.c_str(), strRace.c_str()))
+                    removedHere[strGame].insert(strRace);
+                byHand[strGame].erase(strRace);
+            }
+        }
+        Races ours;
+        for (CGameEntry* p = games.m_pHead; p; p = p->m_pNext)
+            for (int i = 0; i < p->m_races.GetSize(); ++i)
+                ours[p->m_strName.Str()].insert(p->m_races.GetAt(i).Str());
+        // Another program's save, then what may happen to it.
+        Races saved = base;
+        for (int n = pick(4); n > 0; --n) {
+            std::string strGame = name("G", pick(5)), strRace = name("R", pick(8));
+            if (pick(2))
+                saved[strGame].insert(strRace);
+            else if (saved.count(strGame))
+                saved[strGame].erase(strRace);
+        }
+        std::string strTheirs = write(saved);
+        bool bOlder = false;
+        switch (pick(6)) {
+        case 0: break;
+        case 1: strTheirs.resize(static_cast<size_t>(pick(static_cast<int>(strTheirs.size()) + 1))); break;
+        case 2: strTheirs = Utf16(strTheirs); break;
+        case 3: strTheirs[static_cast<size_t>(pick(static_cast<int>(strTheirs.size()) + 1)) % (strTheirs.size() + 1)] = "\n +-\0"[pick(5)]; break;
+        case 4: bOlder = true; break;
+        default: strTheirs.clear();
+        }
+        WriteFile("race.ini", strTheirs);
+        if (bOlder)
+            std::filesystem::last_write_time("race.ini", loadedTime - std::chrono::hours(1));
+        // As the file class reads it: CR LF ends a line as LF does.
+        std::string strLines = std::regex_replace(strTheirs, std::regex("\r\n"), "\n");
+        bool bWholeNewer = !bOlder && CGameList::IsWhole(CString(strLines), !strLines.empty() && strLines.back() == '\n');
+        // Its races, but a last line cut short: that is no name.
+        WriteFile("theirs.ini", strTheirs.substr(0, strTheirs.rfind('\n') + 1));
+        Races theirs = read("theirs.ini");
+        ASSERT_TRUE(games.Save("race.ini"));
+        Races result = read("race.ini");
+        auto lost = [&](const Races& from, const char* pszFrom) {
+            for (const auto& game : from)
+                for (const std::string& strRace : game.second) {
+                    // A NUL is no text in the host's code page: the file was in another encoding.
+                    if (result[game.first].count(strRace) || removedHere[game.first].count(strRace) ||
+                        strRace.find('\0') != std::string::npos)
+                        continue;
+                    bool bRemovedThere = bWholeNewer && theirs.count(game.first) && !theirs[game.first].count(strRace) &&
+                                         base[game.first].count(strRace) && !byHand[game.first].count(strRace);
+                    EXPECT_TRUE(bRemovedThere) << "round " << nRound << ": " << game.first << "/" << strRace << " from "
+                                               << pszFrom << " lost\nloaded:\n" << strBase << "on disk:\n" << strTheirs;
+                }
+        };
+        lost(base, "the loaded file");
+        lost(ours, "the session");
+        lost(theirs, "the file on disk");
+        Reports("race.ini");
+    }
 }
