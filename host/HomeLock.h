@@ -21,10 +21,14 @@ public:
     CHomeLock& operator=(const CHomeLock&) = delete;
     ~CHomeLock();
 
+    // Said when the home could not be locked but the session goes on; empty otherwise.
+    const std::string& Warning() const { return m_strWarning; }
+
 private:
     // The refusal when another host holds the home; strPid as that host wrote it in the lock file.
     static CHomeLockError InUse(const std::string& strHome, std::string strPid);
 
+    std::string m_strWarning;
 #ifdef _WIN32
     void* m_hFile = nullptr;
 #else

@@ -24,6 +24,13 @@ CHomeLock::CHomeLock(const std::string& strHome)
         ssize_t n = ::pread(m_fd, buffer, sizeof buffer - 1, 0);
         ::close(m_fd);
         m_fd = -1;
+        // A file system without locks (NFS without its lock manager) keeps no host out: the
+        // session goes on all the same, as the saves do.
+        if (nErrno == ENOLCK || nErrno == EOPNOTSUPP) {
+            m_strWarning = strPath + ": the home's file system gives no locks (" + std::strerror(nErrno) +
+                           "): a second host on this home would not be stopped";
+            return;
+        }
         if (nErrno != EWOULDBLOCK)
             throw CHomeLockError(strPath + ": cannot lock the home: " + std::strerror(nErrno));
         throw InUse(strHome, std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0));

@@ -194,6 +194,12 @@ void ShowFile(const fs::path& path, bool bCp1251)
     }
 }
 
+void WarnUnlocked(const CHomeLock& lock)
+{
+    if (!lock.Warning().empty())
+        std::cerr << "sightlines-host: warning: " << lock.Warning() << "\n";
+}
+
 int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::string& strHome)
 {
     SGameData data;
@@ -215,6 +221,7 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
     int nStatus;
     {
         CHomeLock lock(home.string());
+        WarnUnlocked(lock);
         ShowHome(home.string());
         CSession session(std::move(data), {}, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
@@ -259,6 +266,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
     EnterHome(strHomePath);
     CHomeLock lock(strHomePath);
+    WarnUnlocked(lock);
     ShowHome(strHomePath);
     CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang-14 libclang-rt-14-dev binutils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev libedit-dev
+  nlohmann-json3-dev libcli11-dev libedit-dev strace
 )
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev unzip file lintian mandoc)

@@ -2,6 +2,8 @@
 #ifndef _WIN32
 #include "TempFolder.h"
 #include "framework/FileFaults.h"
+#include "framework/FileLock.h"
+#include "framework/SaveReport.h"
 #include "register/GameList.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 #include <chrono>
 #include <functional>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <map>
 #include <random>
 #include <sched.h>
@@ -243,5 +248,75 @@ TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
         EXPECT_EQ(strHas, ReadFile("expected-" + std::to_string(p))) << "process " << p;
     }
     EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{});
+}
+// A lock that another process holds and never lets go, or that cannot be had at all, delays a save
+// a bounded time and is said; the save goes on, with the other side's changes taken in.
+TEST_F(RaceFileProcessesTest, LockNeverHangsOrStopsASave)
+{
+    const std::string strTheirs = "+Andromeda\r\nKrell\r\nVorn\r\n\r\n";
+    struct Case
+    {
+        const char* pszName;
+        std::function<pid_t()> hold;  // the holder's pid, 0 for none
+        bool bCancel;
+        const char* pszSaid;
+    };
+    auto holder = [] {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        pid_t pid = Child([&] {
+            int fd = ::open("race.ini.lock", O_RDONLY | O_CREAT, 0644);
+            ::flock(fd, LOCK_EX);
+            char ch = 0;
+            EXPECT_EQ(::write(fds[1], &ch, 1), 1);
+            ::pause();
+            return 0;
+        });
+        char ch;
+        EXPECT_EQ(::read(fds[0], &ch, 1), 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return pid;
+    };
+    const Case cases[] = {
+        {"held past the bound", holder, false, "was not released within 1 s"},
+        {"held, the wait ended by a signal", holder, true, "was ended by a signal"},
+        {"a folder at the lock's name", [] { ::mkdir("race.ini.lock", 0755); return pid_t(0); }, false,
+         "is not a plain file"},
+        {"a link at the lock's name", [] { EXPECT_EQ(::symlink("elsewhere", "race.ini.lock"), 0); return pid_t(0); },
+         false, "cannot be opened"},
+    };
+    unsigned nWas = FxSetLockWait(1000);
+    for (const Case& c : cases) {
+        ::rmdir("race.ini.lock");
+        std::remove("race.ini.lock");
+        CGameList games;
+        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
+        games.Load("race.ini");
+        games.AddRace("Andromeda", "Zorg");
+        WriteFile("race.ini", strTheirs);
+        pid_t pid = c.hold();
+        static bool s_bCancel;
+        s_bCancel = c.bCancel;
+        FxSetWaitCancelHook([] { return s_bCancel ? 1 : 0; });
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(games.Save("race.ini")) << c.pszName;
+        auto waited = std::chrono::steady_clock::now() - start;
+        FxSetWaitCancelHook(nullptr);
+        EXPECT_LT(waited, std::chrono::seconds(c.bCancel ? 1 : 3)) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n") << c.pszName;
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        ASSERT_EQ(reports.GetSize(), 1) << c.pszName;
+        EXPECT_NE(reports[0].Str().find(c.pszSaid), std::string::npos) << c.pszName << ": " << reports[0].Str();
+        if (pid) {
+            EXPECT_NE(reports[0].Str().find("held by process " + std::to_string(pid)), std::string::npos)
+                << reports[0].Str();
+            ::kill(pid, SIGKILL);
+            ExitStatus(pid);
+        }
+        EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{}) << c.pszName;
+    }
+    FxSetLockWait(nWas);
 }
 #endif
