@@ -16,7 +16,8 @@ fail() { echo "$*"; for f in err*; do echo "--- $f"; cat "$f"; done; exit 1; }
 
 for race in Zorg Skarn; do
   printf '%s\n' 'open "Andromeda Rim" 1' "add $race" "config" 'untick "Show races when war"' ok > script
-  strace -f -qq -o /dev/null -e inject=flock:error=ENOLCK \
+  # LeakSanitizer cannot run under ptrace.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null -e inject=flock:error=ENOLCK \
     "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script > out 2> err-$race
   status=$?
   [ "$status" = 0 ] || fail "no locks, $race: exit $status, not 0"
