@@ -23,9 +23,16 @@ const char KEPT_MARK = '=';
 // A save keeps the backup it replaces under a second name until its own replace is done.
 const char BACKUP_SUFFIX[] = ".bak";
 #ifdef _WIN32
-// After the stem, as long as a save's suffix, and never one: '-' is no digit of theirs.
-const char LOCK_SUFFIX[] = "~lock-file";
+// After the stem, as long as a save's suffix, and without its marks: no clean-up takes it for one.
+const char LOCK_SUFFIX[] = ".lock-file";
 #endif
+
+// Gives a file a second name: a link, or where the file system has none, a durable copy.
+BOOL SecondName(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info)
+{
+    return FxLinkFile(pszExisting, pszNew) ||
+           (errno != EEXIST && errno != ENOSYS && FxCopyFile(pszExisting, pszNew, info));
+}
 
 int LastSeparator(const CString& strPath)
 {
@@ -240,7 +247,7 @@ bool CReplaceFile::KeepReplaced(const CString& strBackup)
     CString strSpare, strName;
     for (unsigned n = 1; n < NAMES && strSpare.IsEmpty(); ++n) {
         strName = TempName(m_nSerial + n);
-        if (FxLinkFile(m_strTarget, strName) || (errno != EEXIST && errno != ENOSYS && FxCopyFile(m_strTarget, strName, m_info)))
+        if (SecondName(m_strTarget, strName, m_info))
             std::swap(strSpare, strName);
         else if (errno != EEXIST)
             return false;
@@ -254,8 +261,7 @@ bool CReplaceFile::KeepReplaced(const CString& strBackup)
         if (FxIsPlainFile(strBackup)) {
             for (unsigned n = 1; n < NAMES && m_strOldBackup.IsEmpty(); ++n) {
                 strName = TempName(m_nSerial + NAMES / 2 + n);
-                if (FxLinkFile(strBackup, strName) ||
-                    (errno != EEXIST && errno != ENOSYS && FxCopyFile(strBackup, strName, m_info)))
+                if (SecondName(strBackup, strName, m_info))
                     std::swap(m_strOldBackup, strName);
                 else if (errno != EEXIST)
                     break;
@@ -292,9 +298,8 @@ void CReplaceFile::RestoreOldBackup(const CString& strBackup)
     if (m_strOldBackup.IsEmpty())
         return;
     // Only a backup that this save replaced goes back; otherwise its second name is no more use.
-    bool bReplaced = m_bBackupTaken != FALSE;
     try {
-        if (bReplaced)
+        if (m_bBackupTaken)
             FxRenameFile(m_strOldBackup, strBackup);
         else
             FxRemoveFile(m_strOldBackup);

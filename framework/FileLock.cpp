@@ -1,6 +1,13 @@
 #include "FileLock.h"
 
+#include "LockWait.h"
+
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -29,4 +36,32 @@ int FxWaitCancelled()
 {
     FX_WAIT_CANCEL_HOOK pfnHook = g_pfnWaitCancel.load();
     return pfnHook ? pfnHook() : 0;
+}
+
+BOOL FxWaitForLock(const char* pszLockPath, const std::function<FX_LOCK_TRY()>& tryLock,
+                   const std::function<CString()>& heldBy, CString& strWhy)
+{
+    auto start = std::chrono::steady_clock::now();
+    auto bound = std::chrono::milliseconds(FxGetLockWait());
+    for (unsigned nPause = 10;; nPause = nPause < 100 ? nPause * 2 : 100) {
+        switch (tryLock()) {
+        case FX_LOCK_TAKEN:
+            return TRUE;
+        case FX_LOCK_FAILED:
+            strWhy = CString(pszLockPath) + ": " + std::strerror(errno);
+            return FALSE;
+        case FX_LOCK_BUSY:
+            break;
+        }
+        if (FxWaitCancelled()) {
+            strWhy = "the wait for " + CString(pszLockPath) + heldBy() + " was ended by a signal";
+            return FALSE;
+        }
+        if (std::chrono::steady_clock::now() - start >= bound) {
+            strWhy = CString(pszLockPath) + heldBy() + " was not released within " +
+                     CString(std::to_string((bound.count() + 999) / 1000).c_str()) + " s";
+            return FALSE;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(nPause));
+    }
 }

@@ -1,19 +1,18 @@
 #include "FileLock.h"
 
 #include "FileFaults.h"
+#include "LockWait.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/sysmacros.h>
-#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +36,8 @@ CString HeldBy(const struct stat& st)
         std::istringstream fields(strLine);
         std::string strNumber, strKind, strMode, strAccess, strPid, strId;
         fields >> strNumber >> strKind;
-        // A waiter's line is marked "->" before its kind.
-        if (strKind == "->" || strKind != "FLOCK")
+        // A waiter's line has "->" for its kind.
+        if (strKind != "FLOCK")
             continue;
         fields >> strMode >> strAccess >> strPid >> strId;
         if (strId == szFile && strPid.find_first_not_of("0123456789") == std::string::npos)
@@ -71,26 +70,13 @@ FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
         strWhy = CString(pszLockPath) + " is not a plain file";
         return FX_NO_LOCK;
     }
-    auto start = std::chrono::steady_clock::now();
-    auto bound = std::chrono::milliseconds(FxGetLockWait());
-    for (unsigned nPause = 10;; nPause = nPause < 100 ? nPause * 2 : 100) {
+    auto tryLock = [fd] {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return fd;
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            strWhy = CString(pszLockPath) + ": " + std::strerror(errno);
-            break;
-        }
-        if (FxWaitCancelled()) {
-            strWhy = "the wait for " + CString(pszLockPath) + HeldBy(st) + " was ended by a signal";
-            break;
-        }
-        if (std::chrono::steady_clock::now() - start >= bound) {
-            strWhy = CString(pszLockPath) + HeldBy(st) + " was not released within " +
-                     CString(std::to_string((bound.count() + 999) / 1000).c_str()) + " s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(nPause));
-    }
+            return FX_LOCK_TAKEN;
+        return errno == EWOULDBLOCK || errno == EINTR ? FX_LOCK_BUSY : FX_LOCK_FAILED;
+    };
+    if (FxWaitForLock(pszLockPath, tryLock, [&st] { return HeldBy(st); }, strWhy))
+        return fd;
     CloseQuietly(fd);
     return FX_NO_LOCK;
 }

@@ -1,20 +1,11 @@
 #include "FileLock.h"
 
 #include "FileFaults.h"
+#include "LockWait.h"
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <windows.h>
-
-namespace {
-
-CString SystemMessage(DWORD nError)
-{
-    return CString(std::strerror(FxErrnoOf(nError)));
-}
-
-} // namespace
 
 FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
 {
@@ -26,7 +17,7 @@ FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
-        strWhy = CString(pszLockPath) + " cannot be opened: " + SystemMessage(::GetLastError());
+        strWhy = CString(pszLockPath) + " cannot be opened: " + std::strerror(FxErrnoOf(::GetLastError()));
         return FX_NO_LOCK;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -36,27 +27,19 @@ FX_LOCK FxLockFile(const char* pszLockPath, CString& strWhy)
         strWhy = CString(pszLockPath) + " is not a plain file";
         return FX_NO_LOCK;
     }
-    DWORD nStart = ::GetTickCount();
-    for (DWORD nPause = 10;; nPause = nPause < 100 ? nPause * 2 : 100) {
+    auto tryLock = [hFile] {
         OVERLAPPED overlapped = {};
         if (::LockFileEx(hFile, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &overlapped))
-            return reinterpret_cast<FX_LOCK>(hFile);
+            return FX_LOCK_TAKEN;
         DWORD nError = ::GetLastError();
-        if (nError != ERROR_LOCK_VIOLATION && nError != ERROR_IO_PENDING) {
-            strWhy = CString(pszLockPath) + ": " + SystemMessage(nError);
-            break;
-        }
-        if (FxWaitCancelled()) {
-            strWhy = "the wait for " + CString(pszLockPath) + " was ended by a signal";
-            break;
-        }
-        if (::GetTickCount() - nStart >= FxGetLockWait()) {
-            strWhy = CString(pszLockPath) + " was not released within " +
-                     CString(std::to_string((FxGetLockWait() + 999) / 1000).c_str()) + " s";
-            break;
-        }
-        ::Sleep(nPause);
-    }
+        if (nError == ERROR_LOCK_VIOLATION || nError == ERROR_IO_PENDING)
+            return FX_LOCK_BUSY;
+        errno = FxErrnoOf(nError);
+        return FX_LOCK_FAILED;
+    };
+    // The system does not tell who holds a lock.
+    if (FxWaitForLock(pszLockPath, tryLock, [] { return CString(); }, strWhy))
+        return reinterpret_cast<FX_LOCK>(hFile);
     ::CloseHandle(hFile);
     return FX_NO_LOCK;
 }

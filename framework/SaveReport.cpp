@@ -2,22 +2,19 @@
 
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-struct SReports
-{
-    std::vector<CString> waiting;
-};
-
 std::mutex g_reportsLock;
 
-std::map<CString, SReports>& Reports()
+// Per file, the sentences waiting to be told.
+std::map<CString, std::vector<CString>>& Reports()
 {
-    static std::map<CString, SReports> s_reports;
+    static std::map<CString, std::vector<CString>> s_reports;
     return s_reports;
 }
 
@@ -28,12 +25,9 @@ void FxReportSave(const char* pszPath, const char* pszText)
     try {
         CString strPath = FxResolveLinks(pszPath);
         std::lock_guard<std::mutex> guard(g_reportsLock);
-        SReports& reports = Reports()[strPath];
-        for (const CString& strWaiting : reports.waiting) {
-            if (strWaiting == pszText)
-                return;
-        }
-        reports.waiting.emplace_back(pszText);
+        std::vector<CString>& waiting = Reports()[strPath];
+        if (std::find(waiting.begin(), waiting.end(), CString(pszText)) == waiting.end())
+            waiting.emplace_back(pszText);
     } catch (...) {
         // A sentence that cannot be kept is not worth a failed save.
     }
@@ -46,7 +40,7 @@ void FxTakeSaveReports(const char* pszPath, CStringArray& reports)
     auto it = Reports().find(strPath);
     if (it == Reports().end())
         return;
-    for (const CString& strText : it->second.waiting)
+    for (const CString& strText : it->second)
         reports.Add(strText);
-    it->second.waiting.clear();
+    it->second.clear();
 }

@@ -6,8 +6,8 @@
 #include "RaceTable.h"
 #include "TextLayout.h"
 #include "framework/CReplaceFile.h"
-#include "framework/SaveReport.h"
 #include "framework/Decimal.h"
+#include "framework/SaveReport.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,6 +10,8 @@
 
 namespace {
 
+const char BACKUP_SUFFIX[] = ".bak";
+
 bool HoldsLineEnd(const CString& str)
 {
     return str.Find('\r') >= 0 || str.Find('\n') >= 0;
@@ -105,9 +107,9 @@ private:
     bool m_bFirst = true;
 };
 
-// The whole text of the race file, as lines each ended by an LF but a last one that had no line
-// end (bEnded FALSE). Throws when it cannot be read to its end; FALSE when it cannot be opened,
-// with the cause in error.
+// The whole text of the race file, as lines each ended by an LF; a last line without its line end
+// was cut short, is no name and is left out (bEnded FALSE). Throws when it cannot be read to its
+// end; FALSE when it cannot be opened, with the cause in error.
 BOOL ReadRaceText(const CString& strPath, CString& strText, BOOL& bEnded, CFileException& error)
 {
     CStdioFile file;
@@ -116,10 +118,11 @@ BOOL ReadRaceText(const CString& strPath, CString& strText, BOOL& bEnded, CFileE
     CString strLine;
     bEnded = TRUE;
     while (file.ReadString(strLine)) {
-        strText += strLine;
         bEnded = file.LineEnded();
-        if (bEnded)
+        if (bEnded) {
+            strText += strLine;
             strText += '\n';
+        }
     }
     return TRUE;
 }
@@ -250,11 +253,6 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     // Another save writes its file after the load; a copy put back carries its older time. Any
     // file is newer than none.
     bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
-    if (!bEnded) {
-        // A line cut short is no name.
-        size_t nLf = strTheirs.Str().rfind('\n');
-        strTheirs = nLf == std::string::npos ? CString() : CString(strTheirs.Str().substr(0, nLf + 1));
-    }
     CGameList base, theirs;
     base.Parse(m_strReadText);
     theirs.Parse(strTheirs);
@@ -270,7 +268,7 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
                           : CString();
     FxReportSave(strPath, "the file on disk was changed by another program and is " + strWhat +
                               ": no race was removed because of it; " + strKept + "the file as it was as " +
-                              strPath + ".bak");
+                              strPath + BACKUP_SUFFIX);
 }
 
 BOOL CGameList::Save(const CString& strPath)
@@ -318,7 +316,7 @@ BOOL CGameList::Save(const CString& strPath)
         }
         // The file it replaces stays as the backup: a file this format could not read back as it was
         // can still be had by hand.
-        BOOL bDurable = file.Commit(".bak");
+        BOOL bDurable = file.Commit(BACKUP_SUFFIX);
         if (bLoaded) {
             // What the next save compares the file with.
             m_strReadText = std::move(strText);

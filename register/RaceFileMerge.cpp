@@ -62,10 +62,10 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs, BOOL bThei
     // Everything that can fail comes first, while the register is as it was.
     std::vector<SMerged> merged;
     std::vector<CString> added;
+    // A game of this register that theirs cannot remove races of.
     auto mergeOurs = [&](CGameEntry* pOurs) {
-        const CGameEntry* pTheirs = theirs.Find(pOurs->m_strName);
         merged.push_back(SMerged{pOurs, nullptr, CSortedStringArray(), pOurs->m_bEnabled});
-        MergeRaces(base.Find(pOurs->m_strName), pTheirs, pOurs, bTheirsRemoves && pTheirs, merged.back().races);
+        MergeRaces(base.Find(pOurs->m_strName), theirs.Find(pOurs->m_strName), pOurs, false, merged.back().races);
     };
     try {
         if (!bTheirsRemoves) {
@@ -83,7 +83,7 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs, BOOL bThei
             // A game this register has no entry for is new to it: the entry starts disabled.
             if (pOurs && pOurs->m_bEnabled != (pBase ? pBase->m_bEnabled : 0))
                 game.bEnabled = pOurs->m_bEnabled;
-            MergeRaces(pBase, pTheirs, pOurs, true, game.races);
+            MergeRaces(pBase, pTheirs, pOurs, bTheirsRemoves, game.races);
             if (!pOurs) {
                 game.pNew.reset(new CGameEntry(strName));
                 // Found by nobody until it is linked in.

@@ -308,7 +308,7 @@ TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)
         case 0: break;
         case 1: strTheirs.resize(static_cast<size_t>(pick(static_cast<int>(strTheirs.size()) + 1))); break;
         case 2: strTheirs = Utf16(strTheirs); break;
-        case 3: strTheirs[static_cast<size_t>(pick(static_cast<int>(strTheirs.size()) + 1)) % (strTheirs.size() + 1)] = "\n +-\0"[pick(5)]; break;
+        case 3: strTheirs[static_cast<size_t>(pick(static_cast<int>(strTheirs.size())))] = "\n +-\0"[pick(5)]; break;
         case 4: bOlder = true; break;
         default: strTheirs.clear();
         }

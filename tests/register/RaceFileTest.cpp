@@ -219,11 +219,17 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         bool bReplaced;
         bool bBackup;
     };
-    // A backup that cannot be linked is copied; a rename not made durable is not reported as saved.
+    // A backup that cannot be linked is copied; on Windows the replace itself keeps it, and when that
+    // fails the save goes on without one. A rename not made durable is not reported as saved.
+#ifdef _WIN32
+    const bool bLinkFailureKeepsBackup = false;
+#else
+    const bool bLinkFailureKeepsBackup = true;
+#endif
     const Case cases[] = {
         {FX_FILE_OPEN, false, false, false},  {FX_FILE_WRITE, false, false, false},
         {FX_FILE_FLUSH, false, false, false}, {FX_FILE_CLOSE, false, false, false},
-        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, true},
+        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, bLinkFailureKeepsBackup},
         {FX_FILE_SYNC_FOLDER, false, true, true}, {FX_FILE_LOCK, true, true, true},
         {FX_FILE_IDENTITY, true, true, true},      {FX_FILE_ATTRIBUTES, false, false, false},
     };
