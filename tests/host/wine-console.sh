@@ -9,7 +9,9 @@ work=$(mktemp -d)
 trap 'exec 3>&-; kill %1 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkfifo keys
-TERM=xterm script -qfec "wine '$exe' --home home --plugin '$module' play '$sample'" /dev/null < keys > screen 2>&1 &
+# Until Wine's console takes the terminal, the terminal turns a typed Enter into ^J, which Wine's
+# line editing then keeps as a character; keys sent that early must arrive as they were typed.
+TERM=xterm script -qfec "stty -icrnl; wine '$exe' --home home --plugin '$module' play '$sample'" /dev/null < keys > screen 2>&1 &
 exec 3> keys
 # The screen as text: Wine's console redraws with escape sequences.
 shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' screen; }
