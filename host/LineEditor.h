@@ -28,7 +28,7 @@ public:
 
 private:
     std::string m_strHistoryFile;
-    // Lines of history read at the start: those after them are this session's.
-    int m_nHistoryRead = 0;
+    // Lines this session added to the history.
+    int m_nAdded = 0;
 };
 

@@ -217,7 +217,6 @@ CLineEditor::CLineEditor()
     m_strHistoryFile = HistoryFile();
     if (!m_strHistoryFile.empty())
         ::read_history(m_strHistoryFile.c_str());
-    m_nHistoryRead = history_length;
 }
 
 CLineEditor::~CLineEditor()
@@ -226,7 +225,8 @@ CLineEditor::~CLineEditor()
     if (m_strHistoryFile.empty())
         return;
     // Only this session's lines are added, under a lock: another session's, saved meanwhile, stay.
-    int nNew = history_length - m_nHistoryRead;
+    // Once the history is full, each line added pushes out the oldest: its length says nothing.
+    int nNew = std::min(m_nAdded, history_length);
     if (nNew > 0 && !AppendHistory(m_strHistoryFile, nNew))
         std::fprintf(stderr, "sightlines-host: the history was not saved: %s: %s\n", m_strHistoryFile.c_str(),
                      std::strerror(errno ? errno : EIO));
@@ -243,8 +243,8 @@ bool CLineEditor::ReadLine(const char* pszPrompt, std::string& strLine)
     if (!pszLine)
         return false;
     strLine = pszLine;
-    if (!strLine.empty())
-        ::add_history(pszLine);
+    if (!strLine.empty() && ::add_history(pszLine) == 0)
+        ++m_nAdded;
     std::free(pszLine);
     return true;
 }

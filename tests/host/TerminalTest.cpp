@@ -342,6 +342,39 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
     EXPECT_NE(strHistory.find("about\n"), std::string::npos) << strHistory;
 }
 
+// A full history keeps each session's lines: the oldest make room, whatever the file held.
+TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
+{
+    for (int nOld : {999, 1000, 1500}) {
+        SCOPED_TRACE(nOld);
+        std::string strState = (m_home / ("state" + std::to_string(nOld))).string();
+        fs::create_directories(strState + "/sightlines-host");
+        {
+            std::ofstream history(strState + "/sightlines-host/history");
+            history << "_HiStOrY_V2_\n";
+            for (int i = 1; i <= nOld; ++i)
+                history << "old" << i << "\n";
+        }
+        for (const char* pszTyped : {"games\r", "about\r"}) {
+            CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+            ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+            host.Type(pszTyped);
+            ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+            host.Type("quit\r");
+            ASSERT_EQ(host.Wait(), 0) << host.Output();
+        }
+        std::vector<std::string> lines;
+        std::ifstream history(strState + "/sightlines-host/history");
+        for (std::string strLine; std::getline(history, strLine);)
+            lines.push_back(strLine);
+        ASSERT_EQ(lines.size(), 1001u);
+        EXPECT_EQ(lines[0], "_HiStOrY_V2_");
+        EXPECT_EQ(lines[1], "old" + std::to_string(nOld - 995));
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+                  (std::vector<std::string>{"old" + std::to_string(nOld), "games", "quit", "about", "quit"}));
+    }
+}
+
 TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
 {
     std::string strState = (m_home / "state").string();
