@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -174,7 +175,14 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
     if (m_bCommittedIdKnown && FxGetFileId(m_strTarget, now) && now.bExists && now.nVolume == m_committedId.nVolume &&
         now.nIndex == m_committedId.nIndex)
         m_committedId = now;
+    errno = 0;
     BOOL bDurable = FxSyncFolder(m_strFolder);
+    if (!bDurable) {
+        int nErrno = errno;
+        FxReportSave(m_strTarget, CString("it was put in place, but its folder could not be synced (") +
+                                      (nErrno ? std::strerror(nErrno) : "the system refused") +
+                                      "): the change may not survive a power cut");
+    }
     Release();
     return bDurable;
 }

@@ -165,7 +165,11 @@ void CHostDataManager::Answer(CMapStringToString& map)
             throw CRequestError("no setting named");
         std::string strValue;
         if (strFunction == "WriteRegistry") {
-            if (!m_settings.Write(ToUtf8(strName), ToUtf8(Lookup(map, strName.c_str())))) {
+            bool bWritten = m_settings.Write(ToUtf8(strName), ToUtf8(Lookup(map, strName.c_str())));
+            for (const std::string& strWarning : m_settings.TakeWarnings())
+                if (m_onSettingsWarning)
+                    m_onSettingsWarning(strWarning);
+            if (!bWritten) {
                 if (m_onSettingsFailed)
                     m_onSettingsFailed(m_settings.LastError());
                 throw CRequestError("the settings cannot be written");

@@ -31,6 +31,8 @@ public:
     std::function<void(const std::string&)> m_onRefresh;
     // Told why the settings could not be written, when that happens.
     std::function<void(const std::string&)> m_onSettingsFailed;
+    // Told what a write of the settings met that the user should hear of, though it went on.
+    std::function<void(const std::string&)> m_onSettingsWarning;
     // Requests answered so far.
     size_t RequestCount() const { return m_nRequests; }
     // Asked before each request: once it says stop (Ctrl-C pressed), lists are answered empty, so

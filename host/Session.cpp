@@ -85,6 +85,9 @@ CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std
         m_err << "error: the settings were not written: " << m_settings.Path() << ": " << strWhy
               << "; the options of this session are lost\n";
     };
+    m_dataManager.m_onSettingsWarning = [this](const std::string& strWhat) {
+        m_err << "warning: the settings " << m_settings.Path() << ": " << strWhat << "\n";
+    };
     m_pPlugin = std::make_unique<CHostPlugin>(strPluginPath);
     m_pPlugin->OnLoad();
     CMapStringToString map;

@@ -1,35 +1,71 @@
 #include "SettingsStore.h"
 
 #include "framework/CReplaceFile.h"
+#include "framework/SaveReport.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+
+namespace {
+
+const char BACKUP_SUFFIX[] = ".bak";
+
+enum class ERead { missing, read, damaged, unreadable };
+
+// The settings a file holds; strWhy says why they could not be had.
+ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>& values, std::string& strWhy)
+{
+    struct stat st;
+    if (::stat(strPath.c_str(), &st) != 0) {
+        strWhy = std::strerror(errno);
+        return errno == ENOENT ? ERead::missing : ERead::unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        strWhy = "not a regular file";
+        return ERead::unreadable;
+    }
+    std::ifstream file(strPath, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        strWhy = std::strerror(errno ? errno : EIO);
+        return ERead::unreadable;
+    }
+    try {
+        nlohmann::json document = nlohmann::json::parse(text.str());
+        if (!document.is_object())
+            throw std::runtime_error("not an object of named texts");
+        values.clear();
+        for (auto it = document.begin(); it != document.end(); ++it)
+            values[it.key()] = it.value().get<std::string>();
+    } catch (const std::exception& error) {
+        strWhy = error.what();
+        return ERead::damaged;
+    }
+    return ERead::read;
+}
+
+} // namespace
 
 CSettingsStore::CSettingsStore(std::string strPath) : m_strPath(std::move(strPath))
 {
-    struct stat st;
-    if (::stat(m_strPath.c_str(), &st) != 0) {
-        if (errno == ENOENT)
-            return;
-        throw std::runtime_error(m_strPath + ": cannot be read: " + std::strerror(errno));
-    }
+    m_bReadIdKnown = FxGetFileId(m_strPath.c_str(), m_readId) != FALSE;
+    std::string strWhy;
+    switch (ReadValues(m_strPath, m_values, strWhy)) {
+    case ERead::missing:
+    case ERead::read:
+        break;
     // A file that could not be read is never replaced: the host does not start on it.
-    if (!S_ISREG(st.st_mode))
-        throw std::runtime_error(m_strPath + ": cannot be read: not a regular file");
-    std::ifstream file(m_strPath, std::ios::binary);
-    if (!file)
-        throw std::runtime_error(m_strPath + ": cannot be read: " + std::strerror(errno));
-    try {
-        nlohmann::json document = nlohmann::json::parse(file);
-        for (auto it = document.begin(); it != document.end(); ++it)
-            m_values[it.key()] = it.value().get<std::string>();
-    } catch (const nlohmann::json::exception& error) {
-        throw std::runtime_error(m_strPath + ": not a settings file: " + error.what());
+    case ERead::damaged:
+        throw std::runtime_error(m_strPath + ": not a settings file: " + strWhy);
+    case ERead::unreadable:
+        throw std::runtime_error(m_strPath + ": cannot be read: " + strWhy);
     }
+    m_base = m_values;
 }
 
 bool CSettingsStore::Read(const std::string& strName, std::string& strValue) const
@@ -41,30 +77,84 @@ bool CSettingsStore::Read(const std::string& strName, std::string& strValue) con
     return true;
 }
 
+void CSettingsStore::TakeInTheirs(Values& values, const FX_FILE_ID* pNow, bool& bKeepReplaced)
+{
+    Values theirs;
+    std::string strWhy;
+    ERead nRead = ReadValues(m_strPath, theirs, strWhy);
+    if (nRead == ERead::missing)
+        return;
+    if (nRead == ERead::unreadable)
+        throw std::runtime_error(strWhy);
+    // Another host writes its file after this one read it; a copy put back carries its older time.
+    bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
+    if (nRead == ERead::read && bNewer) {
+        // Their values, but for those this session changed.
+        for (const auto& value : values) {
+            auto itBase = m_base.find(value.first);
+            if (itBase == m_base.end() || itBase->second != value.second)
+                theirs[value.first] = value.second;
+        }
+        values.swap(theirs);
+        return;
+    }
+    // This session's values stand; settings only the file on disk names are taken in.
+    for (const auto& value : theirs)
+        values.insert(value);
+    bKeepReplaced = true;
+    FxReportSave(m_strPath.c_str(),
+                 ("the file on disk was changed by another program and is " +
+                  std::string(nRead == ERead::read ? "older than the one this session read (a copy put back?)"
+                                                   : "not whole (cut short, or edited by hand)") +
+                  ": no setting was taken from it but those only it had; the file as it was is kept as " + m_strPath +
+                  BACKUP_SUFFIX)
+                     .c_str());
+}
+
 bool CSettingsStore::Write(const std::string& strName, const std::string& strValue)
 {
-    std::map<std::string, std::string> values = m_values;
+    Values values = m_values;
     values[strName] = strValue;
-    std::string strText = nlohmann::json(values).dump(2) + "\n";
-    // Written as the race file is: a temporary file of its own beside it, renamed over it.
+    // Written as the race file is: under the lock of its saves, into a temporary file of its own
+    // beside it, renamed over it.
     CReplaceFile file;
     CFileException error;
-    if (!file.Open(m_strPath.c_str(), &error)) {
+    if (!file.Open(m_strPath.c_str(), &error, TRUE)) {
         m_strError = error.m_lOsError ? std::strerror(error.m_lOsError) : "it may not be replaced";
         return false;
     }
-    bool bDurable;
+    bool bKeepReplaced = false;
     try {
+        // Another host sharing this file may have saved it since it was read.
+        FX_FILE_ID now;
+        bool bNowKnown = FxGetFileId(m_strPath.c_str(), now) != FALSE;
+        if (!bNowKnown || !m_bReadIdKnown || (now != m_readId && now.bExists))
+            TakeInTheirs(values, bNowKnown && m_bReadIdKnown ? &now : nullptr, bKeepReplaced);
+        std::string strText = nlohmann::json(values).dump(2) + "\n";
         file.Write(strText.data(), static_cast<UINT>(strText.size()));
-        bDurable = file.Commit() != FALSE;
+        // A folder not synced after the rename is told, as for the race file; the values are in place.
+        file.Commit(bKeepReplaced ? BACKUP_SUFFIX : nullptr);
     } catch (const CFileException& failure) {
         file.Abort();
         m_strError = failure.m_lOsError ? std::strerror(failure.m_lOsError) : failure.what();
         return false;
+    } catch (const std::exception& failure) {
+        file.Abort();
+        m_strError = failure.what();
+        return false;
     }
-    // In place from here on, even when the rename may not survive a power cut.
     m_values.swap(values);
-    if (!bDurable)
-        m_strError = "written, but not made durable on disk";
-    return bDurable;
+    m_base = m_values;
+    m_bReadIdKnown = file.GetCommittedId(m_readId) != FALSE;
+    return true;
+}
+
+std::vector<std::string> CSettingsStore::TakeWarnings()
+{
+    CStringArray reports;
+    FxTakeSaveReports(m_strPath.c_str(), reports);
+    std::vector<std::string> warnings;
+    for (int i = 0; i < reports.GetSize(); ++i)
+        warnings.push_back(reports[i].GetString());
+    return warnings;
 }

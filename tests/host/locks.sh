@@ -22,7 +22,9 @@ for race in Zorg Skarn; do
   status=$?
   [ "$status" = 0 ] || fail "no locks, $race: exit $status, not 0"
   has "$race" || fail "no locks: $race not in the race file"
-  [ "$(grep -c 'saved without waiting for other saves' err-$race)" = 1 ] || fail "no locks: not said once"
+  # Once for each file saved: the race file and the settings.
+  [ "$(grep -c 'race file .*saved without waiting for other saves' err-$race)" = 1 ] || fail "no locks: not said once"
+  [ "$(grep -c 'settings .*saved without waiting for other saves' err-$race)" = 1 ] || fail "no locks: settings not said once"
   leftovers=$(find home -name '*~*')
   [ -z "$leftovers" ] || fail "no locks: temporary files left: $leftovers"
 done

@@ -303,17 +303,19 @@ TEST_F(RaceFileProcessesTest, LockNeverHangsOrStopsASave)
         EXPECT_TRUE(games.Save("race.ini")) << c.pszName;
         auto waited = std::chrono::steady_clock::now() - start;
         FxSetWaitCancelHook(nullptr);
+        if (pid) {
+            ::kill(pid, SIGKILL);
+            ExitStatus(pid);
+        }
         EXPECT_LT(waited, std::chrono::seconds(c.bCancel ? 1 : 3)) << c.pszName;
         EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n") << c.pszName;
         CStringArray reports;
         FxTakeSaveReports("race.ini", reports);
-        ASSERT_EQ(reports.GetSize(), 1) << c.pszName;
+        ASSERT_EQ(reports.GetSize(), 1) << c.pszName << ": " << (reports.GetSize() ? reports[0].Str() : "");
         EXPECT_NE(reports[0].Str().find(c.pszSaid), std::string::npos) << c.pszName << ": " << reports[0].Str();
         if (pid) {
             EXPECT_NE(reports[0].Str().find("held by process " + std::to_string(pid)), std::string::npos)
                 << reports[0].Str();
-            ::kill(pid, SIGKILL);
-            ExitStatus(pid);
         }
         EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{}) << c.pszName;
     }

@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 #include "framework/FileFaults.h"
 #include "framework/FileSystem.h"
+#include "framework/SaveReport.h"
 #include "register/GameList.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,8 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         bool bResult;
         bool bReplaced;
         bool bBackup;
+        // What the user is told of a save that went on, if anything.
+        const char* pszReport;
     };
     // A backup that cannot be linked is copied; on Windows the replace itself keeps it, and when that
     // fails the save goes on without one. A rename not made durable is not reported as saved.
@@ -227,11 +230,16 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     const bool bLinkFailureKeepsBackup = true;
 #endif
     const Case cases[] = {
-        {FX_FILE_OPEN, false, false, false},  {FX_FILE_WRITE, false, false, false},
-        {FX_FILE_FLUSH, false, false, false}, {FX_FILE_CLOSE, false, false, false},
-        {FX_FILE_RENAME, false, false, false}, {FX_FILE_LINK, true, true, bLinkFailureKeepsBackup},
-        {FX_FILE_SYNC_FOLDER, false, true, true}, {FX_FILE_LOCK, true, true, true},
-        {FX_FILE_IDENTITY, true, true, true},      {FX_FILE_ATTRIBUTES, false, false, false},
+        {FX_FILE_OPEN, false, false, false, nullptr},
+        {FX_FILE_WRITE, false, false, false, nullptr},
+        {FX_FILE_FLUSH, false, false, false, nullptr},
+        {FX_FILE_CLOSE, false, false, false, nullptr},
+        {FX_FILE_RENAME, false, false, false, nullptr},
+        {FX_FILE_LINK, true, true, bLinkFailureKeepsBackup, nullptr},
+        {FX_FILE_SYNC_FOLDER, false, true, true, "the change may not survive a power cut"},
+        {FX_FILE_LOCK, true, true, true, "saved without waiting for other saves of it"},
+        {FX_FILE_IDENTITY, true, true, true, nullptr},
+        {FX_FILE_ATTRIBUTES, false, false, false, nullptr},
     };
     static FX_FILE_STEP s_nFailing;
     for (const Case& c : cases) {
@@ -244,6 +252,12 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         EXPECT_EQ(ReadFile("race.ini"), c.bReplaced ? strNew : strOld) << c.nStep;
         EXPECT_EQ(ReadFile("race.ini.bak"), c.bBackup ? strOld : strOlder) << c.nStep;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.nStep;
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        EXPECT_EQ(reports.GetSize(), c.pszReport ? 1 : 0) << c.nStep;
+        if (c.pszReport && reports.GetSize() == 1) {
+            EXPECT_NE(std::string(reports[0].GetString()).find(c.pszReport), std::string::npos) << reports[0].GetString();
+        }
     }
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);

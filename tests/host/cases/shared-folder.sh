@@ -30,6 +30,23 @@ say c 'open "Andromeda Rim" 1' 'add Oshenni'
 mkdir -p third/PLUGINS && printf '+Elsewhere\r\nVorn\r\n\r\n' > third/PLUGINS/Sightlines.ini
 say c quit; wait "$pid_c"; echo "host with a late race file: exit $?"
 cat third/PLUGINS/Sightlines.ini
+# Two homes sharing their settings (a link): an option unticked in one stays unticked when the
+# other, which left it alone, closes after it.
+mkdir -p fourth fifth
+echo quit | "$HOST" --home fourth --plugin "$MODULE" play "$SAMPLE" > /dev/null
+ln -s ../fourth/settings.json fifth/settings.json
+start d fourth
+start e fifth
+say d 'open "Andromeda Rim" 1' config options 'untick "Show races when war"' ok quit; wait "$pid_d"
+say e quit; wait "$pid_e"; echo "hosts sharing settings: exit $?"
+grep flags fourth/settings.json
+# Settings another program left cut short while a host ran: this session's stand, the file is kept.
+start f fourth
+printf '{\n  "Sightlines\\\\flags": "1' > fourth/settings.json
+say f quit; wait "$pid_f"; echo "host with cut settings: exit $?"
+grep flags fourth/settings.json
+cat fourth/settings.json.bak; echo
+grep warning f.out
 # Settings that cannot be written are said when it happens, and the session fails.
 chmod 444 third/settings.json
 echo quit | "$HOST" --home third --plugin "$MODULE" play "$SAMPLE" > /dev/null

@@ -1,0 +1,110 @@
+// The host's settings shared by two homes: what another host saved meanwhile is kept, per setting.
+#include "SettingsStore.h"
+#include "TempFolder.h"
+#include "framework/FileFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+std::string Json(const nlohmann::json& document)
+{
+    return document.dump(2) + "\n";
+}
+
+} // namespace
+
+TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
+{
+    namespace fs = std::filesystem;
+    const nlohmann::json loaded = {{"flags", "1111"}, {"other", "x"}};
+    struct Case
+    {
+        const char* pszName;
+        // What another program does to the file while the session runs.
+        std::function<void()> change;
+        std::string strWritten;
+        nlohmann::json result;
+        // A word of the warning the write gives, if any; the file as it was is then kept as the backup.
+        const char* pszWarning;
+    };
+    auto put = [](nlohmann::json document) { return [document] { WriteFile("settings.json", Json(document)); }; };
+    auto putOlder = [](nlohmann::json document) {
+        return [document] {
+            auto time = fs::last_write_time("settings.json");
+            WriteFile("settings.json", Json(document));
+            fs::last_write_time("settings.json", time - std::chrono::hours(1));
+        };
+    };
+    const Case cases[] = {
+        {"an option changed there, left alone here", put({{"flags", "0111"}, {"other", "x"}}), "1111",
+         {{"flags", "0111"}, {"other", "x"}}, nullptr},
+        {"another setting changed there", put({{"flags", "1111"}, {"other", "y"}}), "0111",
+         {{"flags", "0111"}, {"other", "y"}}, nullptr},
+        {"changed on both sides: this write's", put({{"flags", "1011"}, {"other", "x"}}), "0111",
+         {{"flags", "0111"}, {"other", "x"}}, nullptr},
+        {"removed there", [] { fs::remove("settings.json"); }, "0111", {{"flags", "0111"}, {"other", "x"}}, nullptr},
+        {"cut short there", [] { WriteFile("settings.json", "{\n  \"flags\": \"0"); }, "1111",
+         {{"flags", "1111"}, {"other", "x"}}, "not whole"},
+        {"an older copy put back", putOlder({{"flags", "0000"}, {"other", "old"}, {"new", "n"}}), "1111",
+         {{"flags", "1111"}, {"other", "x"}, {"new", "n"}}, "older"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CTempFolder folder;
+        WriteFile("settings.json", Json(loaded));
+        CSettingsStore store(folder.Path() + "/settings.json");
+        c.change();
+        std::string strBefore = FileExists("settings.json") ? ReadFile("settings.json") : std::string();
+        ASSERT_TRUE(store.Write("flags", c.strWritten)) << store.LastError();
+        EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), c.result);
+        std::string strValue;
+        EXPECT_TRUE(store.Read("other", strValue));
+        EXPECT_EQ(strValue, c.result["other"].get<std::string>());
+        std::vector<std::string> warnings = store.TakeWarnings();
+        ASSERT_EQ(warnings.size(), c.pszWarning ? 1u : 0u);
+        if (c.pszWarning) {
+            EXPECT_NE(warnings[0].find(c.pszWarning), std::string::npos) << warnings[0];
+            EXPECT_EQ(ReadFile("settings.json.bak"), strBefore);
+        } else {
+            EXPECT_FALSE(FileExists("settings.json.bak"));
+        }
+        // The next write compares with what this one wrote: nothing more is taken or said.
+        ASSERT_TRUE(store.Write("other", "z"));
+        nlohmann::json next = c.result;
+        next["other"] = "z";
+        EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), next);
+        EXPECT_TRUE(store.TakeWarnings().empty());
+    }
+}
+
+TEST(SettingsStoreTest, AFailedSyncIsAWarningAndAFailedWriteChangesNothing)
+{
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"flags", "1111"}}));
+    CSettingsStore store(folder.Path() + "/settings.json");
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_SYNC_FOLDER ? 1 : 0; });
+    bool bWritten = store.Write("flags", "0111");
+    FxSetFileFaultHook(nullptr);
+    EXPECT_TRUE(bWritten) << store.LastError();
+    EXPECT_EQ(ReadFile("settings.json"), Json({{"flags", "0111"}}));
+    std::vector<std::string> warnings = store.TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("may not survive a power cut"), std::string::npos) << warnings[0];
+
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME ? 1 : 0; });
+    bWritten = store.Write("flags", "0011");
+    FxSetFileFaultHook(nullptr);
+    EXPECT_FALSE(bWritten);
+    EXPECT_FALSE(store.LastError().empty());
+    EXPECT_EQ(ReadFile("settings.json"), Json({{"flags", "0111"}}));
+    std::string strValue;
+    EXPECT_TRUE(store.Read("flags", strValue));
+    EXPECT_EQ(strValue, "0111");
+}
