@@ -15,6 +15,8 @@ namespace {
 const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 // Names a save tries before it gives up: each one taken, by a live save or planted, costs a try.
 const unsigned NAMES = 36 * 36;
+// The backup of a file written in place, when the caller names none: it must have one.
+const char IN_PLACE_BACKUP[] = ".bak";
 // After the stem: a mark, the process id in seven base-36 digits (all 32 bits), two of serial.
 const int PROCESS_DIGITS = 7;
 const int SUFFIX = 1 + PROCESS_DIGITS + 2;
@@ -29,10 +31,11 @@ const char LOCK_SUFFIX[] = ".lock-file";
 #endif
 
 // Gives a file a second name: a link, or where the file system has none, a durable copy.
-BOOL SecondName(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info)
+BOOL SecondName(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info, bool bCopy = false)
 {
-    return FxLinkFile(pszExisting, pszNew) ||
-           (errno != EEXIST && errno != ENOSYS && FxCopyFile(pszExisting, pszNew, info));
+    if (!bCopy && FxLinkFile(pszExisting, pszNew))
+        return TRUE;
+    return (bCopy || (errno != EEXIST && errno != ENOSYS)) && FxCopyFile(pszExisting, pszNew, info);
 }
 
 int LastSeparator(const CString& strPath)
@@ -69,6 +72,7 @@ CReplaceFile::~CReplaceFile()
 BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError, BOOL bShared)
 {
     Abort();
+    m_bInPlace = FALSE;
     int nCause = CFileException::none;
     FX_FILE_INFO info;
     if (!pszPath || !*pszPath) {
@@ -109,6 +113,8 @@ BOOL CReplaceFile::Open(const char* pszPath, CFileException* pError, BOOL bShare
                 break;
             }
         }
+        if (m_pStream)
+            m_bInPlace = !FxKeepsOwner(m_pStream, info);
         if (!m_pStream) {
             m_strTemp.Empty();
             if (nCause == CFileException::none)
@@ -142,6 +148,13 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
     Flush();
     m_bCommittedIdKnown = GetFileId(m_committedId);
     Close();
+    if (m_bInPlace) {
+        WriteInPlace(m_strTarget + (pszBackupSuffix ? pszBackupSuffix : IN_PLACE_BACKUP));
+        m_bCommittedIdKnown = FxGetFileId(m_strTarget, m_committedId);
+        Committed();
+        Release();
+        return TRUE;
+    }
     CString strBackup = pszBackupSuffix ? m_strTarget + pszBackupSuffix : CString();
     CString strFallback;
     bool bKept = !pszBackupSuffix || !m_bTargetExists || KeepReplaced(strBackup);
@@ -162,14 +175,8 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
         m_strKept.Empty();
         throw;
     }
-    if (!m_strOldBackup.IsEmpty()) {
-        FxRemoveFile(m_strOldBackup);
-        m_strOldBackup.Empty();
-    }
-    m_bBackupTaken = FALSE;
     m_strTemp.Empty();
-    m_strKept.Empty();
-    ++CommitCounts()[m_strTarget];
+    Committed();
     // The rename gives the file a new change time: what it is now is what the next save compares.
     FX_FILE_ID now;
     if (m_bCommittedIdKnown && FxGetFileId(m_strTarget, now) && now.bExists && now.nVolume == m_committedId.nVolume &&
@@ -195,6 +202,57 @@ void CReplaceFile::Abort()
         m_strTemp.Empty();
     }
     Release();
+}
+
+void CReplaceFile::Committed()
+{
+    if (!m_strOldBackup.IsEmpty()) {
+        FxRemoveFile(m_strOldBackup);
+        m_strOldBackup.Empty();
+    }
+    m_bBackupTaken = FALSE;
+    m_strKept.Empty();
+    ++CommitCounts()[m_strTarget];
+}
+
+void CReplaceFile::WriteInPlace(const CString& strBackup)
+{
+    // Another owner's file, which a replace would give away: its content is written over, once the
+    // file as it was has a durable copy to come back to.
+    if (!KeepReplaced(strBackup, true)) {
+        int nErrno = errno;
+        RestoreOldBackup(strBackup);
+        throw CFileException("no copy of the file to write over", nErrno ? nErrno : EIO);
+    }
+    CString strCopy = m_strKept.IsEmpty() ? strBackup : m_strKept;
+    if (!FxSyncFolder(m_strFolder)) {
+        int nErrno = errno;
+        UndoBackup(strBackup);
+        throw CFileException("the copy of the file is not durable", nErrno ? nErrno : EIO);
+    }
+    try {
+        FxOverwriteFile(m_strTemp, m_strTarget);
+    } catch (...) {
+        try {
+            FxOverwriteFile(strCopy, m_strTarget);
+            UndoBackup(strBackup);
+        } catch (...) {
+            // The copy is the only whole one now: it stays, and the next load takes it in.
+            FxReportSave(m_strTarget, "a write over it failed part way: the file as it was is kept as " + strCopy);
+            m_strKept.Empty();
+        }
+        throw;
+    }
+    FxRemoveFile(m_strTemp);
+    m_strTemp.Empty();
+}
+
+void CReplaceFile::UndoBackup(const CString& strBackup)
+{
+    if (!m_strKept.IsEmpty())
+        FxRemoveFile(m_strKept);
+    m_strKept.Empty();
+    RestoreOldBackup(strBackup);
 }
 
 BOOL CReplaceFile::GetCommittedId(FX_FILE_ID& id) const
@@ -248,14 +306,14 @@ void CReplaceFile::RemoveLeftovers() const
     }
 }
 
-bool CReplaceFile::KeepReplaced(const CString& strBackup)
+bool CReplaceFile::KeepReplaced(const CString& strBackup, bool bCopy)
 {
     // The backup's name takes the replaced file through a spare name: a link never replaces a name.
     // Where the file system has no links, a durable copy stands in for the second name.
     CString strSpare, strName;
     for (unsigned n = 1; n < NAMES && strSpare.IsEmpty(); ++n) {
         strName = TempName(m_nSerial + n);
-        if (SecondName(m_strTarget, strName, m_info))
+        if (SecondName(m_strTarget, strName, m_info, bCopy))
             std::swap(strSpare, strName);
         else if (errno != EEXIST)
             return false;

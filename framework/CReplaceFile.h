@@ -43,8 +43,16 @@ private:
     bool IsSaveName(const CString& strName, char chMark) const;
     // Temporary files left by saves that ended without finishing.
     void RemoveLeftovers() const;
-    // A second name for the replaced file before it is replaced, where the platform has them.
-    bool KeepReplaced(const CString& strBackup);
+    // A second name for the replaced file before it is replaced, where the platform has them; with
+    // bCopy a copy, which a write over the file leaves as it was.
+    bool KeepReplaced(const CString& strBackup, bool bCopy = false);
+    // Puts the new content over the file's own, after a durable copy; throws when it could not, with
+    // the file as it was where it can be put back.
+    void WriteInPlace(const CString& strBackup);
+    // Drops the copy of the replaced file that this save made, and gives the backup back its name.
+    void UndoBackup(const CString& strBackup);
+    // What every save that put its content in place ends with.
+    void Committed();
     // Puts back the backup this save replaced, when the replace itself failed.
     void RestoreOldBackup(const CString& strBackup);
     // The lock of the saves of this file, or a report that the save goes on without it.
@@ -66,6 +74,8 @@ private:
     // Why this save goes on without the lock of the saves, when it does.
     CString m_strUnlocked;
     BOOL m_bTargetExists = FALSE;
+    // The file belongs to another owner, whom a replace would take it from: written in place.
+    BOOL m_bInPlace = FALSE;
     FX_FILE_INFO m_info;
     BOOL m_bCommittedIdKnown = FALSE;
     FX_FILE_ID m_committedId;

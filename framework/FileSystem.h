@@ -79,6 +79,15 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause);
 // NULL on failure, with errno EEXIST when the name is taken.
 FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info);
 
+// Whether the new file has the owner and group of the file it will replace, or none exists: where
+// it has not, a replace would give that file away.
+BOOL FxKeepsOwner(FILE* pStream, const FX_FILE_INFO& info);
+
+// Writes the content of pszFrom over that of pszTo, in place, so that pszTo keeps its owner,
+// permissions and names, and makes it durable. Throws CFileException on failure; pszTo may then be
+// cut short.
+void FxOverwriteFile(const char* pszFrom, const char* pszTo);
+
 // Gives the new file what else the replaced one carries: its access lists and extended attributes.
 // FALSE when one that the new file must keep could not be copied.
 BOOL FxCopyAttributes(const char* pszFrom, FILE* pTo);

@@ -194,6 +194,49 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO& info)
     return pStream;
 }
 
+BOOL FxKeepsOwner(FILE* pStream, const FX_FILE_INFO& info)
+{
+    struct stat st;
+    return !info.bExists || (::fstat(fileno(pStream), &st) == 0 && static_cast<long>(st.st_uid) == info.nOwner &&
+                             static_cast<long>(st.st_gid) == info.nGroup);
+}
+
+void FxOverwriteFile(const char* pszFrom, const char* pszTo)
+{
+    int nCause = CFileException::genericException;
+    FILE* pFrom = FxOpenRegularFile(pszFrom, nCause);
+    if (!pFrom)
+        throw CFileException("open failed", errno, nCause);
+    std::string strContent;
+    char buffer[65536];
+    for (size_t nRead; (nRead = std::fread(buffer, 1, sizeof buffer, pFrom)) > 0;)
+        strContent.append(buffer, nRead);
+    bool bRead = !std::ferror(pFrom);
+    std::fclose(pFrom);
+    if (!bRead)
+        throw CFileException("read failed", EIO);
+    int fd = ::open(pszTo, O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw CFileException("open failed", errno, CFileException::OsErrorToCause(errno));
+    // Zeros over the old content, then the new length, then the new content: until the write is whole
+    // on disk, the file is as it was or holds NUL bytes, which no text file of the plug-in's has.
+    struct stat st;
+    off_t nSize = static_cast<off_t>(strContent.size());
+    errno = 0;
+    bool bWritten = ::fstat(fd, &st) == 0;
+    if (bWritten && st.st_size > 0) {
+        std::string strZeros(static_cast<size_t>(st.st_size), '\0');
+        bWritten = ::pwrite(fd, strZeros.data(), strZeros.size(), 0) == static_cast<ssize_t>(strZeros.size());
+    }
+    bWritten = bWritten && ::ftruncate(fd, nSize) == 0 && ::fsync(fd) == 0 && !FxFileFault(FX_FILE_WRITE) &&
+                    ::pwrite(fd, strContent.data(), strContent.size(), 0) == static_cast<ssize_t>(strContent.size()) &&
+                    !FxFileFault(FX_FILE_FLUSH) && ::fsync(fd) == 0;
+    int nErrno = errno;
+    bWritten = ::close(fd) == 0 && bWritten;
+    if (!bWritten)
+        throw CFileException("write failed", nErrno ? nErrno : EIO);
+}
+
 BOOL FxGetFileId(const char* pszPath, FX_FILE_ID& id)
 {
     id = FX_FILE_ID();

@@ -194,6 +194,18 @@ FILE* FxCreateNewFile(const char* pszPath, const FX_FILE_INFO&)
     return pStream;
 }
 
+BOOL FxKeepsOwner(FILE*, const FX_FILE_INFO&)
+{
+    // The replace gives the new file the replaced one's owner and security itself.
+    return TRUE;
+}
+
+void FxOverwriteFile(const char*, const char*)
+{
+    // Never needed where every replace keeps the owner.
+    throw CFileException("write in place", ENOSYS);
+}
+
 namespace {
 
 BOOL IdOfHandle(HANDLE hFile, FX_FILE_ID& id)

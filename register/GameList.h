@@ -63,6 +63,9 @@ private:
     // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
     // that and what was read could both be told.
     void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);
+    // Takes in the races of the backup of a file found with NUL bytes, as a write over it that did
+    // not finish leaves it.
+    void TakeInBackup(const CString& strPath);
 
     CGameEntry* m_pTail = nullptr;
     // The race file last loaded or saved: its path, whether it holds more than was read from it

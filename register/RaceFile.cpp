@@ -92,6 +92,15 @@ private:
         if (strLine.IsEmpty())
             return;
         char chFirst = strLine.GetAt(0);
+        // No name the host gives holds a NUL: such a line is what a file in another encoding, or a
+        // write over the file that did not finish, reads as. A header of that kind ends its block.
+        if (strLine.Str().find('\0') != std::string::npos) {
+            if (chFirst == '+' || chFirst == '-') {
+                End();
+                m_strGame.Empty();
+            }
+            return;
+        }
         if (chFirst == '+' || chFirst == '-') {
             End();
             m_bFlag = chFirst == '+' ? 1 : 0;
@@ -234,7 +243,35 @@ BOOL CGameList::Load(const CString& strPath)
     }
     reader.End();
     m_bUnread = FALSE;
+    if (m_strReadText.Str().find('\0') != std::string::npos)
+        TakeInBackup(strPath);
     return TRUE;
+}
+
+void CGameList::TakeInBackup(const CString& strPath)
+{
+    CString strText;
+    BOOL bEnded;
+    CFileException error;
+    CGameList backup;
+    try {
+        if (!ReadRaceText(strPath + BACKUP_SUFFIX, strText, bEnded, error) || !IsWhole(strText, bEnded))
+            return;
+        backup.Parse(strText);
+    } catch (...) {
+        return;
+    }
+    for (CGameEntry* pEntry = backup.m_pHead; pEntry; pEntry = pEntry->m_pNext) {
+        BOOL bNew = !HasGame(pEntry->m_strName);
+        AddRace(pEntry->m_strName, CString());
+        CSortedStringArray& races = pEntry->m_races;
+        for (CString strRace = races.First(); !strRace.IsEmpty(); strRace = races.Next())
+            AddRace(pEntry->m_strName, strRace);
+        if (bNew)
+            SetEnabled(pEntry->m_strName, pEntry->m_bEnabled);
+    }
+    FxReportSave(strPath, "it was found with NUL bytes (a save that did not finish, or another program): the races "
+                          "of " + strPath + BACKUP_SUFFIX + ", the file before its last save, were taken in");
 }
 
 void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)

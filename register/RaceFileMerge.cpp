@@ -16,12 +16,6 @@ bool Has(const CGameEntry* pEntry, const CString& strRace)
     return pEntry && pEntry->m_races.Contains(strRace);
 }
 
-// A name the host could never have given: what a file in another encoding reads as.
-bool IsForeign(const CString& strRace)
-{
-    return strRace.Str().find('\0') != std::string::npos;
-}
-
 // The races of one game after the merge, in the set's order.
 void MergeRaces(const CGameEntry* pBase, const CGameEntry* pTheirs, const CGameEntry* pOurs, bool bTheirsRemoves,
                 CSortedStringArray& races)
@@ -31,7 +25,7 @@ void MergeRaces(const CGameEntry* pBase, const CGameEntry* pTheirs, const CGameE
         const CString& strRace = pTheirs->m_races.GetAt(i);
         // New to the file since the load comes in; what theirs kept stays only if this register did.
         bool bTake = !Has(pBase, strRace) || (bTheirsRemoves && Has(pOurs, strRace));
-        if (bTake && !IsForeign(strRace))
+        if (bTake)
             kept.push_back(strRace);
     }
     for (int i = 0; pOurs && i < pOurs->m_races.GetSize(); ++i) {

@@ -19,6 +19,8 @@
 #ifndef _WIN32
 #include <climits>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,6 +188,47 @@ TEST_F(RaceFileTest, LoadCutShortKeepsWhatItReadAndTheFile)
     EXPECT_EQ(ReadFile("race.ini"), strFile);
     // Another file may still take the register.
     EXPECT_TRUE(games.Save("other.ini"));
+}
+
+// A write over the file that did not finish leaves NUL bytes in it, over the file as it was; the
+// backup holds that file, and its races come back. No name is made of NUL bytes.
+TEST_F(RaceFileTest, LoadOfAFileWithNulBytesTakesInItsBackup)
+{
+    const std::string strBackup = "-G\r\nA\r\n\r\n+H\r\nC\r\n\r\n";
+    struct Case
+    {
+        const char* pszName;
+        std::string strFile;
+        std::string strBackup;
+        std::vector<std::string> expected;
+        bool bSaid;
+    };
+    const std::string strNul(1, '\0');
+    const Case cases[] = {
+        {"zeros over the old content", std::string(24, '\0'), strBackup, {"-G:A", "+H:C"}, true},
+        {"the new content in part", "-G\r\nB\r\n" + std::string(9, '\0') + "\r\n", strBackup, {"-G:A|B", "+H:C"}, true},
+        {"a header cut by zeros ends its block", "+G\r\nB\r\n+H" + strNul + "\r\nX\r\n", strBackup,
+         {"+G:A|B", "+H:C"}, true},
+        {"UTF-16, no backup", std::string("+\0G\0\r\0\n\0R\0\r\0\n\0", 14), "", {}, false},
+        {"a backup that is not whole is not taken", strNul + "\r\n", "-G\r\nA", {}, false},
+        {"a file without NUL bytes keeps its own", "+G\r\nB\r\n\r\n", strBackup, {"+G:B"}, false},
+    };
+    for (const Case& c : cases) {
+        WriteFile("race.ini", c.strFile);
+        std::remove("race.ini.bak");
+        if (!c.strBackup.empty())
+            WriteFile("race.ini.bak", c.strBackup);
+        CGameList games;
+        EXPECT_TRUE(games.Load("race.ini"));
+        std::vector<std::string> dump = Dump(games);
+        std::sort(dump.begin(), dump.end());
+        std::vector<std::string> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dump, expected) << c.pszName;
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        EXPECT_EQ(reports.GetSize(), c.bSaid ? 1 : 0) << c.pszName;
+    }
 }
 
 TEST_F(RaceFileTest, EachSaveKeepsTheFileItReplaces)
@@ -512,6 +555,76 @@ TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
     char note[8] = {};
     EXPECT_EQ(::getxattr("race.ini", "user.sightlines.note", note, sizeof note), 4);
     EXPECT_STREQ(note, "kept");
+}
+
+// Another user's file that this user may write, by its mode or by an access list: a save keeps its
+// owner, group, mode and access list (a replace would give it away), writing it in place after a
+// durable copy as the backup. A write that fails puts the file back as it was.
+TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users take root";
+    const passwd* pNobody = ::getpwnam("nobody");
+    ASSERT_NE(pNobody, nullptr);
+    const uid_t nUser = pNobody->pw_uid;
+    const gid_t nGroup = pNobody->pw_gid;
+    const uid_t nOwner = 4242;
+    // user::rw- user:nobody:rw- group::r-- mask::rw- other::---
+    const uint32_t acl[] = {2, 0x00060001, 0xFFFFFFFF, 0x00060002, nUser, 0x00040004, 0xFFFFFFFF,
+                            0x00060010, 0xFFFFFFFF, 0x00000020, 0xFFFFFFFF};
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0777), 0);
+    struct Case
+    {
+        const char* pszName;
+        bool bAcl;
+        bool bWriteFails;
+    };
+    const Case cases[] = {{"shared by its mode", false, false},
+                          {"shared by an access list", true, false},
+                          {"a write that fails", false, true}};
+    const std::string strOld = "+Old\r\nR\r\n\r\n";
+    for (const Case& c : cases) {
+        std::remove("race.ini.bak");
+        WriteFile("race.ini", strOld);
+        ASSERT_EQ(::chown("race.ini", nOwner, nOwner), 0);
+        ASSERT_EQ(::chmod("race.ini", 0666), 0);
+        if (c.bAcl && ::setxattr("race.ini", "system.posix_acl_access", acl, sizeof acl, 0) != 0)
+            GTEST_SKIP() << "no access lists on this file system";
+        struct stat before, after;
+        ASSERT_EQ(::stat("race.ini", &before), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nGroup) != 0 || ::setuid(nUser) != 0)
+                ::_exit(2);
+            CGameList games;
+            games.Load("race.ini");
+            games.AddRace("Old", "New");
+            // The write over the file, once its copy is made: the copy then goes back over it.
+            static int s_nFailed = 0;
+            if (c.bWriteFails)
+                FxSetFileFaultHook([](FX_FILE_STEP n) {
+                    return n == FX_FILE_WRITE && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ == 0 ? 1 : 0;
+                });
+            ::_exit(games.Save("race.ini") ? 0 : 1);
+        }
+        int nStatus = -1;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_EQ(nStatus, c.bWriteFails ? 1 << 8 : 0) << c.pszName;
+        ASSERT_EQ(::stat("race.ini", &after), 0);
+        EXPECT_EQ(after.st_uid, nOwner) << c.pszName;
+        EXPECT_EQ(after.st_gid, nOwner) << c.pszName;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.pszName;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.pszName;
+        if (c.bAcl) {
+            uint32_t read[16] = {};
+            EXPECT_EQ(::getxattr("race.ini", "system.posix_acl_access", read, sizeof read),
+                      static_cast<ssize_t>(sizeof acl));
+            EXPECT_EQ(std::memcmp(read, acl, sizeof acl), 0) << c.pszName;
+        }
+        EXPECT_EQ(ReadFile("race.ini"), c.bWriteFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini.bak"), strOld) << c.pszName;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
+    }
 }
 
 TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
