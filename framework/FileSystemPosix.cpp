@@ -110,13 +110,31 @@ FILE* FxOpenRegularFile(const char* pszPath, int& nCause)
     return pStream;
 }
 
+namespace {
+
+// The kernel's rule for links in a folder that anyone may write but only owners may rename in
+// (sticky, as /tmp): such a link is followed only by its owner, or when the folder's owner made it.
+bool MayFollow(const std::string& strLink, const struct stat& link)
+{
+    size_t nSlash = strLink.rfind('/');
+    std::string strFolder = nSlash == std::string::npos ? "." : nSlash == 0 ? "/" : strLink.substr(0, nSlash);
+    struct stat folder;
+    if (::stat(strFolder.c_str(), &folder) != 0)
+        return false;
+    if ((folder.st_mode & S_ISVTX) == 0 || (folder.st_mode & S_IWOTH) == 0)
+        return true;
+    return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+} // namespace
+
 CString FxResolveLinks(const char* pszPath)
 {
     std::string strPath = pszPath;
     // As many links as the system itself follows before it gives up.
     for (int nLinks = 0; nLinks < 40; ++nLinks) {
         struct stat st;
-        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !MayFollow(strPath, st))
             break;
         std::string strTarget(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
         ssize_t nLength = ::readlink(strPath.c_str(), &strTarget[0], strTarget.size());
@@ -135,6 +153,12 @@ BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)
 {
     info = FX_FILE_INFO();
     struct stat st;
+    // Links are followed before: one still here is one the system would not follow for this user.
+    if (::lstat(pszPath, &st) == 0 && S_ISLNK(st.st_mode)) {
+        errno = EACCES;
+        nCause = CFileException::accessDenied;
+        return FALSE;
+    }
     if (::stat(pszPath, &st) != 0) {
         if (errno == ENOENT)
             return TRUE;

@@ -627,6 +627,34 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
     }
 }
 
+// In a folder anyone may write (sticky, as /tmp), another user's link is not followed, root or not,
+// as the system itself would not: the file it points to and the link stay as they were.
+TEST_F(RaceFileTest, LinkInAStickyFolderIsFollowedOnlyAsTheSystemWould)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user takes root";
+    const passwd* pNobody = ::getpwnam("nobody");
+    ASSERT_NE(pNobody, nullptr);
+    ASSERT_EQ(::mkdir("shared", 01777), 0);
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    const std::string strOld = "+Old\r\nR\r\n\r\n";
+    for (bool bOthers : {true, false}) {
+        WriteFile("target.ini", strOld);
+        std::remove("shared/race.ini");
+        ASSERT_EQ(::symlink("../target.ini", "shared/race.ini"), 0);
+        if (bOthers) {
+            ASSERT_EQ(::lchown("shared/race.ini", pNobody->pw_uid, pNobody->pw_gid), 0);
+        }
+        CGameList games;
+        games.AddRace("G", "New");
+        EXPECT_EQ(games.Save("shared/race.ini") != FALSE, !bOthers) << bOthers;
+        EXPECT_EQ(ReadFile("target.ini"), bOthers ? strOld : "-G\r\nNew\r\n\r\n") << bOthers;
+        struct stat st;
+        ASSERT_EQ(::lstat("shared/race.ini", &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << bOthers;
+    }
+}
+
 TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
 {
     WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
