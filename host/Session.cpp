@@ -115,6 +115,17 @@ CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std
     m_out << "loaded " << (m_strPluginName.empty() ? strPluginPath : ToUtf8(m_strPluginName)) << ", "
           << m_menu.size() << " menu commands" << (m_strFilteredTable == "13" ? ", filters the race table" : "")
           << "\n";
+    // What the plug-in met reading the race file is said now, while the player can still act on it.
+    TellRaceFileReports();
+}
+
+void CSession::TellRaceFileReports()
+{
+    std::string strRaceFile = AbsolutePath(RACE_FILE);
+    CStringArray reports;
+    FxTakeSaveReports(strRaceFile.c_str(), reports);
+    for (int i = 0; i < reports.GetSize(); ++i)
+        m_err << "warning: the race file " << strRaceFile << ": " << reports[i].Str() << "\n";
 }
 
 CSession::~CSession()
@@ -138,10 +149,7 @@ void CSession::Quit()
     m_pPlugin.reset();
     m_out << "closed the plug-in\n";
     // What the save met and got past: it is said, though the file was written.
-    CStringArray reports;
-    FxTakeSaveReports(strRaceFile.c_str(), reports);
-    for (int i = 0; i < reports.GetSize(); ++i)
-        m_err << "warning: the race file " << strRaceFile << ": " << reports[i].Str() << "\n";
+    TellRaceFileReports();
     if (CReplaceFile::GetCommitCount(strRaceFile.c_str()) == nBefore) {
         m_bSaveFailed = true;
         m_err << "warning: the race file was not written: " << AbsolutePath(RACE_FILE) << ": " << WhyNotWritten()

@@ -53,6 +53,8 @@ public:
     static std::vector<std::pair<std::string, std::string>> CommandHelp();
 
 private:
+    // Says on standard error what the plug-in's reads and saves of the race file met.
+    void TellRaceFileReports();
     typedef std::vector<std::string> Args;
     // A command: its name, how it is written and what it does, the words it takes, and its work.
     struct SCommand

@@ -65,9 +65,6 @@ void ShowHome(const std::string& strHome)
     if (fs::exists("PLUGINS", error) && !fs::is_directory("PLUGINS", error))
         std::cerr << "warning: PLUGINS is not a folder: the race file cannot be written, and this session's "
                      "changes to it will be lost\n";
-    else if (fs::exists("PLUGINS/Sightlines.ini", error) && !fs::is_regular_file("PLUGINS/Sightlines.ini", error))
-        std::cerr << "warning: PLUGINS/Sightlines.ini is not a regular file: the plug-in neither reads nor "
-                     "replaces it, and this session's changes to it will be lost\n";
 }
 
 // The home becomes the current directory: the plug-in keeps its race file under it.

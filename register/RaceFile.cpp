@@ -224,6 +224,12 @@ BOOL CGameList::Load(const CString& strPath)
         if (error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath) {
             m_bUnread = FALSE;
             m_bReadIdKnown = TRUE;
+        } else {
+            bool bOther = error.m_cause == CFileException::invalidFile || !error.m_lOsError;
+            FxReportSave(strPath, CString("it cannot be read (") +
+                                      (bOther ? "not a regular file" : std::strerror(error.m_lOsError)) +
+                                      "): the plug-in starts without its races and will not replace it, so this "
+                                      "session's changes to it will be lost");
         }
         return FALSE;
     }
@@ -239,6 +245,8 @@ BOOL CGameList::Load(const CString& strPath)
     } catch (...) {
         // What was read up to the error stays for the session; the file stays as it is.
         reader.End();
+        FxReportSave(strPath, "it could not be read to its end: the session has what was read before the error, and "
+                              "will not replace it");
         return TRUE;
     }
     reader.End();

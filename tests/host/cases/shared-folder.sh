@@ -47,6 +47,12 @@ say f quit; wait "$pid_f"; echo "host with cut settings: exit $?"
 grep flags fourth/settings.json
 cat fourth/settings.json.bak; echo
 grep warning f.out
+# A race file that cannot be read is said as the session starts, not only as it ends.
+mkdir -p sixth/PLUGINS/Sightlines.ini
+start g sixth
+for _ in $(seq 50); do grep -q "cannot be read" g.out && break; sleep 0.1; done
+grep -o "warning: the race file .*: it cannot be read" g.out
+say g quit; wait "$pid_g"; echo "host with an unreadable race file: exit $?"
 # Settings that cannot be written are said when it happens, and the session fails.
 chmod 444 third/settings.json
 echo quit | "$HOST" --home third --plugin "$MODULE" play "$SAMPLE" > /dev/null
