@@ -106,9 +106,14 @@ BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO&
 // Puts pszReplacement in the place of pszReplaced in one step. Where the platform's own replace
 // keeps a backup, the replaced file stays under pszBackup, or when that name cannot take it under
 // pszFallback; elsewhere the caller keeps it beforehand, under a second name made with FxLinkFile.
-// Throws CFileException when the replacement did not happen; the files are then as they were.
+// A file held open by another program is tried again for some seconds. Throws CFileException when
+// the replacement did not happen; the files are then as they were.
 void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup,
                    const char* pszFallback);
+
+// Whether another program holds the file open so that it cannot be replaced (Windows); FALSE
+// where no program can keep a file from being replaced.
+BOOL FxIsHeldOpen(const char* pszPath);
 
 // Makes the names in a folder durable: a rename in it, a file or folder made in it.
 BOOL FxSyncFolder(const char* pszFolder);

@@ -359,6 +359,12 @@ void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const ch
     FxRenameFile(pszReplacement, pszReplaced);
 }
 
+BOOL FxIsHeldOpen(const char*)
+{
+    // An open file never keeps a rename from replacing it.
+    return FALSE;
+}
+
 BOOL FxSyncFolder(const char* pszFolder)
 {
     if (FxFileFault(FX_FILE_SYNC_FOLDER))

@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "FileFaults.h"
+#include "FileLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,9 @@ int FxErrnoOf(DWORD nError)
 }
 
 namespace {
+
+// How long a replace is tried again while another program holds the file open, in milliseconds.
+const DWORD REPLACE_WAIT = 2000;
 
 // A failure of the last system call, as the exceptions carry it.
 CFileException LastError(const char* pszWhat, int nCause)
@@ -281,32 +285,87 @@ BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO&
     return FALSE;
 }
 
-void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
+namespace {
+
+// One try of the replace; the error that kept it from happening, 0 once it has.
+DWORD TryReplace(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
 {
-    if (FxFileFault(FX_FILE_RENAME))
-        throw CFileException("rename failed", EACCES, CFileException::accessDenied);
     bool bExists = ::GetFileAttributesA(pszReplaced) != INVALID_FILE_ATTRIBUTES;
     for (const char* pszKeep : {pszBackup, pszFallback}) {
         if (!bExists || !pszKeep || FxFileFault(FX_FILE_LINK))
             break;
-        // The platform's own replace keeps the old file under the backup's name in the same call.
-        if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr))
-            return;
+        // The platform's own replace keeps the old file under the backup's name in the same call,
+        // before it knows that the new file can follow: the backup it replaces waits aside, to come
+        // back should the replace fail.
+        CString strAside = CString(pszKeep) + "~";
+        DWORD nKeep = ::GetFileAttributesA(pszKeep);
+        bool bAside = nKeep != INVALID_FILE_ATTRIBUTES && !(nKeep & FILE_ATTRIBUTE_DIRECTORY) &&
+                      ::MoveFileExA(pszKeep, strAside, MOVEFILE_WRITE_THROUGH);
+        auto putBack = [&] {
+            if (bAside)
+                ::MoveFileExA(strAside, pszKeep, MOVEFILE_WRITE_THROUGH);
+        };
+        if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) {
+            if (bAside)
+                ::DeleteFileA(strAside);
+            return 0;
+        }
         DWORD nError = ::GetLastError();
         if (nError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             // The old file went to the backup name, the new one did not follow: move it, or the old one back.
-            if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH))
-                return;
+            if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH)) {
+                if (bAside)
+                    ::DeleteFileA(strAside);
+                return 0;
+            }
+            CFileException error = LastError("replace failed", CFileException::genericException);
             ::MoveFileExA(pszKeep, pszReplaced, MOVEFILE_WRITE_THROUGH);
-            throw LastError("replace failed", CFileException::genericException);
+            putBack();
+            throw error;
         }
+        putBack();
         // Held open by another program: no name helps, and the plain move below fails as well.
         if (nError == ERROR_SHARING_VIOLATION || nError == ERROR_LOCK_VIOLATION)
-            break;
+            return nError;
     }
     // Without a backup, or where the file system has no replace of its own: the save goes on all the same.
-    if (!::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw LastError("replace failed", CauseOfLastError());
+    return ::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : ::GetLastError();
+}
+
+} // namespace
+
+void FxReplaceFile(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
+{
+    if (FxFileFault(FX_FILE_RENAME))
+        throw CFileException("rename failed", EACCES, CFileException::accessDenied);
+    // A virus scanner, an indexer or a sync client holds a file open a moment: the replace is tried
+    // again for a while, unless a signal ends the wait.
+    DWORD nWaited = 0;
+    for (DWORD nPause = 50;; nPause = nPause < 400 ? nPause * 2 : nPause) {
+        DWORD nError = TryReplace(pszReplacement, pszReplaced, pszBackup, pszFallback);
+        if (nError == 0)
+            return;
+        bool bHeld = nError == ERROR_SHARING_VIOLATION || nError == ERROR_LOCK_VIOLATION;
+        if (!bHeld || nWaited >= REPLACE_WAIT || FxWaitCancelled()) {
+            ::SetLastError(nError);
+            throw LastError("replace failed", CauseOfLastError());
+        }
+        ::Sleep(nPause);
+        nWaited += nPause;
+    }
+}
+
+BOOL FxIsHeldOpen(const char* pszPath)
+{
+    // Opened for removal while others may do anything: refused only to a file held without that.
+    HANDLE hFile = ::CreateFileA(pszPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(hFile);
+    return FALSE;
 }
 
 BOOL FxSyncFolder(const char*)

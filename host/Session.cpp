@@ -7,6 +7,7 @@
 #include "TextLayout.h"
 #include "framework/CReplaceFile.h"
 #include "framework/Decimal.h"
+#include "framework/FileSystem.h"
 #include "framework/SaveReport.h"
 
 #include <filesystem>
@@ -51,6 +52,8 @@ std::string WhyNotWritten()
             return "it could not be read at start-up, so it was kept as it is";
         if (::access(RACE_FILE, W_OK) != 0)
             return "it is read-only";
+        if (FxIsHeldOpen(RACE_FILE))
+            return "another program (an editor, a viewer, a virus scanner) holds it open: close that program";
     }
     return "the file system refused the write, or the file could not be read whole at start-up";
 }

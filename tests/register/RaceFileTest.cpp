@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -678,6 +679,53 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
 #endif
 
 #ifdef _WIN32
+// Another program holds the race file, or the new file a save made, open without letting it be
+// removed (a virus scanner, an editor): the save tries again a while, then fails with the file and
+// the backup before it as they were.
+TEST_F(RaceFileTest, FileHeldOpenIsTriedAgainThenKeptWithItsBackup)
+{
+    const std::string strOld = "+Old\r\nR\r\n\r\n", strOlder = "+Older\r\nR\r\n\r\n";
+    static HANDLE s_hHeld;
+    static bool s_bHoldNew;
+    auto hold = [](const std::string& strName) {
+        return ::CreateFileA(strName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    for (bool bHoldNew : {false, true}) {
+        WriteFile("race.ini", strOld);
+        WriteFile("race.ini.bak", strOlder);
+        CGameList games;
+        games.AddRace("G", "New");
+        s_hHeld = bHoldNew ? INVALID_HANDLE_VALUE : hold("race.ini");
+        EXPECT_EQ(FxIsHeldOpen("race.ini"), !bHoldNew);
+        s_bHoldNew = bHoldNew;
+        // The new file is held as the replace begins.
+        FxSetFileFaultHook([](FX_FILE_STEP n) {
+            if (n == FX_FILE_RENAME && s_bHoldNew && s_hHeld == INVALID_HANDLE_VALUE)
+                for (const std::string& strName : TemporaryFiles("."))
+                    s_hHeld = ::CreateFileA(strName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return 0;
+        });
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(games.Save("race.ini")) << bHoldNew;
+        auto waited = std::chrono::steady_clock::now() - start;
+        FxSetFileFaultHook(nullptr);
+        EXPECT_NE(s_hHeld, INVALID_HANDLE_VALUE);
+        ::CloseHandle(s_hHeld);
+        EXPECT_FALSE(FxIsHeldOpen("race.ini"));
+        EXPECT_GE(waited, std::chrono::seconds(1)) << bHoldNew;
+        EXPECT_EQ(ReadFile("race.ini"), strOld) << bHoldNew;
+        EXPECT_EQ(ReadFile("race.ini.bak"), strOlder) << bHoldNew;
+        // A new file held open stays until the next save, which removes it.
+        if (bHoldNew) {
+            EXPECT_TRUE(games.Save("race.ini"));
+            EXPECT_EQ(ReadFile("race.ini"), "-G\r\nNew\r\n\r\n");
+        }
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << bHoldNew;
+    }
+}
+
 TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
 {
     // The longest path the platform's narrow functions take: the backup's name is too long for it.
