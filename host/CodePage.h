@@ -1,6 +1,7 @@
 // The host's texts are UTF-8; the plug-in speaks Windows-1251.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +18,18 @@ std::string ToUtf8(const std::string& strCp1251);
 // A name in double quotes, as the host shows it.
 std::string QuotedUtf8(const std::string& strCp1251);
 
+// Paths as the host keeps them, UTF-8, and as the file system takes them: on Windows, UTF-16.
+std::filesystem::path PathFromUtf8(const std::string& strUtf8);
+std::string Utf8Path(const std::filesystem::path& path);
+
+// Text as the framework's file calls take it: on Windows the system's ANSI code page, as on the
+// real platform; elsewhere as it is. FALSE, with the first character it lacks, when it lacks one.
+bool AnsiFromUtf8(const std::string& strUtf8, std::string& strAnsi, std::string& strMissing);
+std::string Utf8FromAnsi(const std::string& strAnsi);
+
 #ifdef _WIN32
+// The system's own words for an error, in UTF-8.
+std::string SystemMessage(unsigned long nError);
 // UTF-8 as the Windows API's UTF-16; bStrict refuses text that is not UTF-8 (FALSE), else such
 // bytes become U+FFFD.
 bool WideFromUtf8(const std::string& strUtf8, std::wstring& wide, bool bStrict);

@@ -62,3 +62,14 @@ std::string ToUtf8(const std::string& strCp1251)
     thread_local CConverter converter("UTF-8", "CP1251");
     return converter.Convert(strCp1251, [](std::string& strOut) { strOut += "\xef\xbf\xbd"; });
 }
+
+bool AnsiFromUtf8(const std::string& strUtf8, std::string& strAnsi, std::string&)
+{
+    strAnsi = strUtf8;
+    return true;
+}
+
+std::string Utf8FromAnsi(const std::string& strAnsi)
+{
+    return strAnsi;
+}

@@ -87,3 +87,49 @@ std::string ToUtf8(const std::string& strCp1251)
         strOut += table[static_cast<unsigned char>(ch)];
     return strOut;
 }
+
+bool AnsiFromUtf8(const std::string& strUtf8, std::string& strAnsi, std::string& strMissing)
+{
+    strAnsi.clear();
+    std::wstring wide;
+    if (!WideFromUtf8(strUtf8, wide, false))
+        return false;
+    // Each character on its own: one that the code page lacks is named, never written as "?".
+    for (wchar_t ch : wide) {
+        char bytes[8];
+        BOOL bDefault = FALSE;
+        int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &ch, 1, bytes, sizeof bytes, nullptr, &bDefault);
+        if (n <= 0 || bDefault) {
+            strMissing = Utf8FromWide(std::wstring(1, ch));
+            return false;
+        }
+        strAnsi.append(bytes, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string Utf8FromAnsi(const std::string& strAnsi)
+{
+    if (strAnsi.empty())
+        return std::string();
+    int nSize = static_cast<int>(strAnsi.size());
+    int n = ::MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), nSize, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), nSize, &wide[0], n);
+    return Utf8FromWide(wide);
+}
+
+std::string SystemMessage(unsigned long nError)
+{
+    wchar_t* pszText = nullptr;
+    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                   FORMAT_MESSAGE_IGNORE_INSERTS,
+                               nullptr, nError, 0, reinterpret_cast<wchar_t*>(&pszText), 0, nullptr);
+    std::wstring text = n && pszText ? std::wstring(pszText, n) : std::wstring();
+    if (pszText)
+        ::LocalFree(pszText);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    return text.empty() ? "error " + std::to_string(nError) : Utf8FromWide(text);
+}

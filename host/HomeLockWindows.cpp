@@ -1,8 +1,9 @@
 #include "HomeLock.h"
 
+#include "CodePage.h"
+
 #include <windows.h>
 
-#include <system_error>
 
 namespace {
 
@@ -12,7 +13,7 @@ const DWORD LOCK_OFFSET = 0x40000000;
 
 std::string Reason(DWORD nError)
 {
-    return std::system_category().message(static_cast<int>(nError));
+    return SystemMessage(nError);
 }
 
 } // namespace
@@ -20,7 +21,9 @@ std::string Reason(DWORD nError)
 CHomeLock::CHomeLock(const std::string& strHome)
 {
     std::string strPath = strHome + "\\" + LOCK_FILE;
-    HANDLE hFile = ::CreateFileA(strPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+    std::wstring wide;
+    WideFromUtf8(strPath, wide, false);
+    HANDLE hFile = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)

@@ -1,15 +1,18 @@
 #include "HostModule.h"
 
+#include "CodePage.h"
+
 #include <windows.h>
 
-#include <system_error>
 
 void* OpenModule(const std::string& strPath, std::string& strError)
 {
     // The DLLs a module imports are looked for beside it first, as they ship together.
-    HMODULE hModule = ::LoadLibraryExA(strPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    std::wstring wide;
+    WideFromUtf8(strPath, wide, false);
+    HMODULE hModule = ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!hModule)
-        strError = std::system_category().message(static_cast<int>(::GetLastError()));
+        strError = SystemMessage(::GetLastError());
     return hModule;
 }
 

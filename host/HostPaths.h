@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The module's file name: Sightlines.so, or Sightlines.dll on Windows.
 extern const char* const g_pszModuleFile;
@@ -15,3 +16,6 @@ std::string ProgramFolder();
 std::string DefaultHome();
 // A new empty folder of the current user's alone, in the temporary folder; throws std::runtime_error.
 std::string MakeTemporaryFolder(const std::string& strPrefix);
+// The command line's arguments in UTF-8: on Windows from the system's own wide command line, which
+// holds any name, not from the ANSI one.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);

@@ -39,3 +39,8 @@ std::string MakeTemporaryFolder(const std::string& strPrefix)
         throw std::runtime_error(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
     return strTemplate;
 }
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}

@@ -1,8 +1,12 @@
 #include "HostPaths.h"
 
+#include "CodePage.h"
+
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -17,19 +21,19 @@ const char* const g_pszHelpFooter =
 
 std::string ProgramFolder()
 {
-    char buffer[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
+    wchar_t buffer[32768];
+    DWORD n = ::GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (n == 0 || n >= std::size(buffer))
         return ".";
-    return fs::path(std::string(buffer, n)).parent_path().string();
+    return Utf8Path(fs::path(std::wstring(buffer, n)).parent_path());
 }
 
 std::string DefaultHome()
 {
-    const char* pszData = std::getenv("LOCALAPPDATA");
+    const wchar_t* pszData = ::_wgetenv(L"LOCALAPPDATA");
     if (!pszData || !fs::path(pszData).is_absolute())
         throw std::runtime_error("no home folder: give --home DIR");
-    return (fs::path(pszData) / "sightlines-host").string();
+    return Utf8Path(fs::path(pszData) / "sightlines-host");
 }
 
 std::string MakeTemporaryFolder(const std::string& strPrefix)
@@ -45,13 +49,25 @@ std::string MakeTemporaryFolder(const std::string& strPrefix)
         std::string strName = strPrefix;
         for (unsigned long n = nSeed, i = 0; i < 6; ++i, n /= 36)
             strName += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
-        std::string strPath = (folder / strName).string();
-        if (::CreateDirectoryA(strPath.c_str(), nullptr))
-            return strPath;
+        fs::path path = folder / strName;
+        if (::CreateDirectoryW(path.c_str(), nullptr))
+            return Utf8Path(path);
         DWORD nError = ::GetLastError();
         if (nError != ERROR_ALREADY_EXISTS)
-            throw std::runtime_error(strPath + ": cannot make a temporary home: " +
-                                     std::system_category().message(static_cast<int>(nError)));
+            throw std::runtime_error(Utf8Path(path) + ": cannot make a temporary home: " + SystemMessage(nError));
     }
-    throw std::runtime_error(folder.string() + ": cannot make a temporary home: every name tried is taken");
+    throw std::runtime_error(Utf8Path(folder) + ": cannot make a temporary home: every name tried is taken");
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv)
+{
+    int nArgs = 0;
+    wchar_t** ppszArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nArgs);
+    if (!ppszArgs)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> args;
+    for (int i = 0; i < nArgs; ++i)
+        args.push_back(Utf8FromWide(ppszArgs[i]));
+    ::LocalFree(ppszArgs);
+    return args;
 }

@@ -1,5 +1,7 @@
 #include "InputFile.h"
 
+#include "CodePage.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -8,10 +10,12 @@
 
 FILE* OpenInputFile(const std::string& strPath)
 {
-    DWORD nAttributes = ::GetFileAttributesA(strPath.c_str());
+    std::wstring wide;
+    WideFromUtf8(strPath, wide, false);
+    DWORD nAttributes = ::GetFileAttributesW(wide.c_str());
     if (nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY))
         throw CInputFileError(strPath + ": cannot be read: it is a folder");
-    FILE* pFile = std::fopen(strPath.c_str(), "rb");
+    FILE* pFile = ::_wfopen(wide.c_str(), L"rb");
     if (!pFile)
         throw CInputFileError(strPath + ": cannot be read: " + std::strerror(errno));
     // A device or a pipe by name (NUL, CON, \\.\pipe\...) is not a file of commands or games.

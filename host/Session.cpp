@@ -32,7 +32,20 @@ std::string AbsolutePath(const char* pszPath)
 {
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(pszPath, error);
-    return error ? std::string(pszPath) : path.string();
+    return error ? std::string(pszPath) : Utf8Path(path);
+}
+
+// A file of the home as the framework, and the plug-in, name it: from the current folder, in the
+// system's code page.
+std::string FrameworkPath(const char* pszPath)
+{
+    char folder[4096];
+    DWORD n = FxGetCurrentDirectory(sizeof folder, folder);
+    std::string strPath = n == 0 || n >= sizeof folder ? pszPath : std::string(folder, n) + "/" + pszPath;
+    for (char& ch : strPath)
+        if (ch == '/')
+            ch = FX_PATH_SEPARATOR[0];
+    return strPath;
 }
 
 // The likeliest reason why the race file was not written, from what the file system shows.
@@ -79,7 +92,7 @@ void ExpectArgs(const std::string& strCommand, const std::vector<std::string>& a
 CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath, bool bTrace,
                    std::ostream& out, std::ostream& err)
     : m_data(std::move(data)), m_gameFiles(std::move(gameFiles)), m_out(out), m_err(err),
-      m_settings(AbsolutePath(SETTINGS_FILE)), m_dataManager(m_data, m_settings, out)
+      m_settings(FrameworkPath(SETTINGS_FILE)), m_dataManager(m_data, m_settings, out)
 {
     m_dataManager.SetTrace(bTrace);
     m_dataManager.m_onRefresh = [this](const std::string& strGame) { OnRefresh(strGame); };
@@ -124,11 +137,10 @@ CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std
 
 void CSession::TellRaceFileReports()
 {
-    std::string strRaceFile = AbsolutePath(RACE_FILE);
     CStringArray reports;
-    FxTakeSaveReports(strRaceFile.c_str(), reports);
+    FxTakeSaveReports(FrameworkPath(RACE_FILE).c_str(), reports);
     for (int i = 0; i < reports.GetSize(); ++i)
-        m_err << "warning: the race file " << strRaceFile << ": " << reports[i].Str() << "\n";
+        m_err << "warning: the race file " << AbsolutePath(RACE_FILE) << ": " << Utf8FromAnsi(reports[i].Str()) << "\n";
 }
 
 CSession::~CSession()
@@ -146,7 +158,7 @@ void CSession::Quit()
     m_pConfig.reset();
     // The plug-in says nothing of its save; the framework it shares with the host counts what this
     // process put in place, whatever other programs write to the same folder meanwhile.
-    std::string strRaceFile = AbsolutePath(RACE_FILE);
+    std::string strRaceFile = FrameworkPath(RACE_FILE);
     unsigned nBefore = CReplaceFile::GetCommitCount(strRaceFile.c_str());
     m_pPlugin->OnClose();
     m_pPlugin.reset();

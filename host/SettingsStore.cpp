@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "CodePage.h"
+
 #include "framework/CReplaceFile.h"
 #include "framework/SaveReport.h"
 
@@ -51,7 +53,8 @@ ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>&
 
 } // namespace
 
-CSettingsStore::CSettingsStore(std::string strPath) : m_strPath(std::move(strPath))
+CSettingsStore::CSettingsStore(std::string strPath)
+    : m_strPath(std::move(strPath)), m_strShownPath(Utf8FromAnsi(m_strPath))
 {
     m_bReadIdKnown = FxGetFileId(m_strPath.c_str(), m_readId) != FALSE;
     std::string strWhy;
@@ -61,9 +64,9 @@ CSettingsStore::CSettingsStore(std::string strPath) : m_strPath(std::move(strPat
         break;
     // A file that could not be read is never replaced: the host does not start on it.
     case ERead::damaged:
-        throw std::runtime_error(m_strPath + ": not a settings file: " + strWhy);
+        throw std::runtime_error(m_strShownPath + ": not a settings file: " + strWhy);
     case ERead::unreadable:
-        throw std::runtime_error(m_strPath + ": cannot be read: " + strWhy);
+        throw std::runtime_error(m_strShownPath + ": cannot be read: " + strWhy);
     }
     m_base = m_values;
 }
@@ -155,6 +158,6 @@ std::vector<std::string> CSettingsStore::TakeWarnings()
     FxTakeSaveReports(m_strPath.c_str(), reports);
     std::vector<std::string> warnings;
     for (int i = 0; i < reports.GetSize(); ++i)
-        warnings.push_back(reports[i].GetString());
+        warnings.push_back(Utf8FromAnsi(reports[i].Str()));
     return warnings;
 }

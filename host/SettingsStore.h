@@ -12,13 +12,15 @@
 class CSettingsStore
 {
 public:
-    // Throws std::runtime_error when the file exists but cannot be read.
+    // strPath as the framework takes it (in the system's code page on Windows). Throws
+    // std::runtime_error when the file exists but cannot be read.
     explicit CSettingsStore(std::string strPath);
 
     bool Read(const std::string& strName, std::string& strValue) const;
     // False, with the file as it was, when it cannot be written; LastError then says why.
     bool Write(const std::string& strName, const std::string& strValue);
-    const std::string& Path() const { return m_strPath; }
+    // The path as it is shown, in UTF-8.
+    const std::string& Path() const { return m_strShownPath; }
     const std::string& LastError() const { return m_strError; }
     // What the writes since the last call met that the user should hear of, though they went on.
     std::vector<std::string> TakeWarnings();
@@ -31,6 +33,7 @@ private:
     void TakeInTheirs(Values& values, const FX_FILE_ID* pNow, bool& bKeepReplaced);
 
     std::string m_strPath;
+    std::string m_strShownPath;
     std::string m_strError;
     Values m_values; // UTF-8, as stored
     // The values as the file last held them, read or written by this session.

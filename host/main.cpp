@@ -48,18 +48,18 @@ public:
 std::string DefaultPlugin()
 {
     std::error_code error;
-    fs::path folder = ProgramFolder();
+    fs::path folder = PathFromUtf8(ProgramFolder());
     fs::path installed = folder.parent_path() / SIGHTLINES_MODULE_DIR / g_pszModuleFile;
     if (!fs::exists(folder / g_pszModuleFile, error) && fs::exists(installed, error))
-        return installed.string();
-    return (folder / g_pszModuleFile).string();
+        return Utf8Path(installed);
+    return Utf8Path(folder / g_pszModuleFile);
 }
 
 // Says where the race file and settings are, and what already keeps the race file from being
 // written: at the start, not only at the close.
 void ShowHome(const std::string& strHome)
 {
-    std::cout << "home: " << strHome << "\nrace file: " << (fs::path(strHome) / "PLUGINS" / "Sightlines.ini").string()
+    std::cout << "home: " << strHome << "\nrace file: " << Utf8Path(PathFromUtf8(strHome) / "PLUGINS" / "Sightlines.ini")
               << "\n";
     std::error_code error;
     if (fs::exists("PLUGINS", error) && !fs::is_directory("PLUGINS", error))
@@ -71,16 +71,24 @@ void ShowHome(const std::string& strHome)
 void EnterHome(const std::string& strHome)
 {
     std::error_code error;
+    fs::path home = PathFromUtf8(strHome);
+    // The plug-in finds its race file from the current folder, by the system's code page.
+    std::string strAnsi, strMissing;
+    if (!AnsiFromUtf8(Utf8Path(fs::absolute(home, error)), strAnsi, strMissing))
+        throw CStartError(strHome + ": cannot be used as the home: the system's code page has no \"" + strMissing +
+                          "\", and the plug-in names its files in that code page; give --home a folder whose path "
+                          "it can write, or set the system's language for programs to one that has it");
     // The folders made for the home are made durable in their parents, as the race file is in its.
     std::vector<fs::path> made;
-    for (fs::path path = fs::absolute(strHome, error); !error && !path.empty() && !fs::exists(path, error);
+    for (fs::path path = fs::absolute(home, error); !error && !path.empty() && !fs::exists(path, error);
          path = path.parent_path())
         made.push_back(path);
-    fs::create_directories(strHome, error);
+    fs::create_directories(home, error);
     for (auto it = made.rbegin(); !error && it != made.rend(); ++it)
-        FxSyncFolder(it->parent_path().string().c_str());
+        if (AnsiFromUtf8(Utf8Path(it->parent_path()), strAnsi, strMissing))
+            FxSyncFolder(strAnsi.c_str());
     if (!error)
-        fs::current_path(strHome, error);
+        fs::current_path(home, error);
     if (error)
         throw CStartError(strHome + ": cannot be used as the home: " + error.message());
 }
@@ -182,7 +190,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
 void ShowFile(const fs::path& path, bool bCp1251)
 {
     std::ifstream file(path, std::ios::binary);
-    std::cout << path.filename().string() << ":\n";
+    std::cout << Utf8Path(path.filename()) << ":\n";
     std::string strLine;
     while (std::getline(file, strLine)) {
         if (!strLine.empty() && strLine.back() == '\r')
@@ -201,7 +209,7 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
 {
     SGameData data;
     ParseGameFile("sample game", g_pszSampleGame, data);
-    fs::path home = strHome;
+    fs::path home = PathFromUtf8(strHome);
     if (!strHome.empty()) {
         // A home the player named is kept; one with a race file or settings is not the demo's to change.
         std::error_code error;
@@ -211,15 +219,28 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
                                   "; give a new or empty folder");
         bKeepHome = true;
     } else {
-        home = MakeTemporaryFolder("sightlines-demo-");
+        home = PathFromUtf8(MakeTemporaryFolder("sightlines-demo-"));
     }
+    // A demo's own home goes whatever happens; one the player named stays.
+    struct SHomeRemover
+    {
+        const fs::path& home;
+        bool bKeep;
+        ~SHomeRemover()
+        {
+            std::error_code error;
+            fs::current_path(fs::temp_directory_path(), error);
+            if (!bKeep)
+                fs::remove_all(home, error);
+        }
+    } remover{home, bKeepHome};
     std::cout << "A short session on the sample game, in a fresh home.\n";
-    EnterHome(home.string());
+    EnterHome(Utf8Path(home));
     int nStatus;
     {
-        CHomeLock lock(home.string());
+        CHomeLock lock(Utf8Path(home));
         WarnUnlocked(lock);
-        ShowHome(home.string());
+        ShowHome(Utf8Path(home));
         CSession session(std::move(data), {}, strPlugin, bTrace, std::cout, std::cerr);
         std::istringstream script(DemoScript());
         CLineReader reader(script, false);
@@ -231,12 +252,8 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
     std::cout << "\nWhat the session left behind: the race file (Windows-1251, shown in UTF-8) and the host's settings.\n";
     ShowFile(home / "PLUGINS" / "Sightlines.ini", true);
     ShowFile(home / "settings.json", false);
-    std::error_code error;
-    fs::current_path(fs::temp_directory_path(), error);
     if (bKeepHome)
-        std::cout << "\nThe home is kept: " << home.string() << "\n";
-    else
-        fs::remove_all(home, error);
+        std::cout << "\nThe home is kept: " << Utf8Path(home) << "\n";
     return nStatus;
 }
 
@@ -256,7 +273,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     if (!strScript.empty()) {
         CheckInputFile(strScript);
         // As bytes: the reader knows every line end, and a Ctrl-Z byte does not end a script on Windows.
-        script.open(strScript, std::ios::binary);
+        script.open(PathFromUtf8(strScript), std::ios::binary);
         if (!script)
             throw CStartError(strScript + ": cannot be read: " + std::strerror(errno));
     }
@@ -291,12 +308,12 @@ int Version(const std::string& strPlugin)
 
 std::string Absolute(const std::string& strPath)
 {
-    return strPath.empty() ? strPath : fs::absolute(strPath).string();
+    return strPath.empty() ? strPath : Utf8Path(fs::absolute(PathFromUtf8(strPath)));
 }
 
 } // namespace
 
-int Run(int argc, char** argv)
+int Run(std::vector<std::string> args)
 {
 
     CLI::App app{"Runs the Sightlines plug-in on game data, as its host would."};
@@ -326,7 +343,9 @@ int Run(int argc, char** argv)
     pPlay->fallthrough();
     app.require_subcommand(0, 1);
     try {
-        app.parse(argc, argv);
+        // CLI11 takes the arguments after the program's name, last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
+        app.parse(reversed);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
@@ -374,7 +393,7 @@ int main(int argc, char** argv)
     // A signal ends a save's wait for another process's lock as it ends the session: the save goes on.
     FxSetWaitCancelHook([]() { return SignalPending() ? 1 : 0; });
     CEscapedStream escapedOut(std::cout), escapedErr(std::cerr);
-    int nStatus = Run(argc, argv);
+    int nStatus = Run(Utf8Arguments(argc, argv));
     SessionClosed();
     // What could not be written fails the run, as for any tool: --help into a full device, say.
     return !OutputWritten() && nStatus == EXIT_SUCCESS ? EXIT_COMMAND_FAILED : nStatus;

@@ -4,3 +4,7 @@ echo quit > script
 echo "exit $?"
 "$HOST" --home home --plugin "$BROKEN_MODULE" play "$SAMPLE" --script script
 echo "exit $?"
+# A demo that cannot load its module leaves no home of its own behind.
+mkdir tmp
+TMPDIR=$PWD/tmp TEMP=$PWD/tmp TMP=$PWD/tmp "$HOST" --plugin "$BROKEN_MODULE" demo > /dev/null 2>&1
+echo "demo with a broken module: exit $?, $(find tmp -mindepth 1 | wc -l) left behind"

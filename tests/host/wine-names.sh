@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# sightlines-host.exe unpacked into folders named in the players' languages, with a game file and a
+# home named so too, under a Russian locale (code page 1251) and a French one (1252): a race added,
+# the race file and the settings where they belong, status 0. A home that the code page cannot
+# hold is refused at start, naming the character.
+# Usage: wine-names.sh HOST_EXE SAMPLE
+set -uo pipefail
+exe=$(realpath "$1") sample=$(realpath "$2")
+bin=$(dirname "$exe")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir loc
+for locale in ru_RU fr_FR; do
+  localedef -i "$locale" -f UTF-8 "loc/$locale.UTF-8" 2> /dev/null
+  [ -d "loc/$locale.UTF-8" ] || { echo "no $locale.UTF-8 locale to test in: install the locales package"; exit 1; }
+done
+export LOCPATH=$work/loc
+printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' > script
+fail() { echo "$*"; cat out; exit 1; }
+play() { # LOCALE FOLDER HOME: the host unpacked into FOLDER plays the game file there, on HOME
+  mkdir -p "$2"
+  cp "$bin"/*.dll "$exe" "$2/"
+  cp "$sample" "$2/игра.json"
+  LANG=$1 LC_ALL=$1 wine "$2/sightlines-host.exe" --home "$3" play "$2/игра.json" --script script > out 2>&1
+}
+for c in "ru_RU.UTF-8|Мои игры|Мои игры/Дом" "fr_FR.UTF-8|Jeux vidéo|Jeux vidéo/Maison"; do
+  IFS='|' read -r locale folder home <<< "$c"
+  play "$locale" "$folder" "$home" || fail "$locale, $folder: exit $?"
+  iconv -f CP1251 -t UTF-8 "$home/PLUGINS/Sightlines.ini" | tr -d '\r' | grep -qx "Zorg" ||
+    fail "$locale, $folder: Zorg is not in the race file"
+  grep -q "Sightlines" "$home/settings.json" || fail "$locale, $folder: no settings"
+done
+for c in "ru_RU.UTF-8|Мои игры|café|é" "fr_FR.UTF-8|Jeux vidéo|Дом|Д"; do
+  IFS='|' read -r locale folder home missing <<< "$c"
+  play "$locale" "$folder" "$home"
+  status=$?
+  [ "$status" = 2 ] || fail "$locale, home $home: exit $status, not 2"
+  grep -q "cannot be used as the home: the system's code page has no \"$missing\"" out ||
+    fail "$locale, home $home: the character not named"
+  [ ! -e "$home" ] || fail "$locale, home $home: made all the same"
+done
+echo "unpacked into Мои игры and Jeux vidéo: played, saved, and a home the code page lacks refused"
