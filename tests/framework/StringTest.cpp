@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <climits>
 
 TEST(CStringTest, PiecesAndTrimming)
@@ -68,6 +70,9 @@ TEST(DecimalTest, ReadsByTheCRule)
         {"-2147483649", INT_MIN, 2147483647u},
         {"4294967295", INT_MAX, 4294967295u},
         {"4294967296", INT_MAX, 4294967295u},
+        // The largest value read exactly, so a minus sign negates it; one past it saturates.
+        {"-4294967295", INT_MIN, 1u},
+        {"-4294967296", INT_MIN, 4294967295u},
         {"99999999999999999999999", INT_MAX, 4294967295u},
         {"-99999999999999999999999", INT_MIN, 4294967295u},
     };
@@ -88,4 +93,9 @@ TEST(DecimalTest, AddressesSurviveTheRoundTrip)
     EXPECT_EQ(FxAtoAddress("18446744073709551615"), UINTPTR_MAX);
     EXPECT_EQ(FxAtoAddress("99999999999999999999999"), UINTPTR_MAX);
     EXPECT_EQ(FxAtoAddress("0"), 0u);
+    std::string strMax = std::to_string(UINTPTR_MAX);
+    EXPECT_EQ(FxAtoAddress(("-" + strMax).c_str()), 1u);
+    strMax.back() = static_cast<char>(strMax.back() + 1);
+    EXPECT_EQ(FxAtoAddress(strMax.c_str()), UINTPTR_MAX);
+    EXPECT_EQ(FxAtoAddress(("-" + strMax).c_str()), UINTPTR_MAX);
 }

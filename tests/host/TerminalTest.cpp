@@ -164,6 +164,9 @@ TEST_F(TerminalTest, CtrlCAtThePromptClearsTheLine)
     host.Type("games\r");
     EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
     EXPECT_EQ(host.Output().find("selected"), std::string::npos) << "the abandoned line ran";
+    // A typo is said, and costs an interactive session nothing at its end.
+    host.Type("gmaes\r");
+    ASSERT_TRUE(host.WaitFor("error:")) << host.Output();
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
@@ -186,9 +189,12 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
         const char* pszName;
         int nSignal;
         bool bDuringCommand;
+        bool bCtrlCFirst;
     };
-    for (const Case& c : {Case{"SIGTERM at the prompt", SIGTERM, false}, Case{"SIGHUP at the prompt", SIGHUP, false},
-                          Case{"SIGTERM during a command", SIGTERM, true}}) {
+    for (const Case& c : {Case{"SIGTERM at the prompt", SIGTERM, false, false},
+                          Case{"SIGHUP at the prompt", SIGHUP, false, false},
+                          Case{"SIGTERM during a command", SIGTERM, true, false},
+                          Case{"SIGTERM after a Ctrl-C at the prompt", SIGTERM, false, true}}) {
         fs::remove_all(m_home);
         CTerminalHost host(Home(), {strGameFile});
         ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName << host.Output();
@@ -203,6 +209,10 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
             host.Type("open Long\r");
             ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName;
             host.Type("sel");
+        }
+        if (c.bCtrlCFirst) {
+            host.Type("\x03");
+            ASSERT_TRUE(host.WaitFor("^C")) << c.pszName << host.Output();
         }
         host.Signal(c.nSignal);
         EXPECT_EQ(host.Wait(), 128 + c.nSignal) << c.pszName;

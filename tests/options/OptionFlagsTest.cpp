@@ -24,6 +24,25 @@ TEST_F(PluginTest, StoredFlagsAreReadAtStartAndWrittenAtClose)
     }
 }
 
+// Read over flags that are clear, a value cut short sets the position at its end, as its terminator
+// would, and leaves those past it as they were.
+TEST_F(PluginTest, ShortStoredFlagsSetThePositionAtTheirEnd)
+{
+    const std::pair<const char*, const char*> cases[] = {{"0", "0100"}, {"00", "0010"}, {"000", "0001"}, {"", "0000"}};
+    for (const auto& c : cases) {
+        SetUp();
+        m_dm.SetSetting("Sightlines\\flags", "0000");
+        Initialize();
+        m_module->OnClose();
+        TakeCalls();
+        m_dm.SetSetting("Sightlines\\flags", c.first);
+        Initialize();
+        m_module->OnClose();
+        EXPECT_EQ(TakeCalls(), Calls{std::string("WriteRegistry(Sightlines\\flags=") + c.second + ")"}) << c.first;
+        TearDown();
+    }
+}
+
 TEST_F(PluginTest, FailedSettingReadKeepsTheDefaults)
 {
     m_dm.SetSetting("Sightlines\\flags", "0000");
