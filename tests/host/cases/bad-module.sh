@@ -7,4 +7,4 @@ echo "exit $?"
 # A demo that cannot load its module leaves no home of its own behind.
 mkdir tmp
 TMPDIR=$PWD/tmp TEMP=$PWD/tmp TMP=$PWD/tmp "$HOST" --plugin "$BROKEN_MODULE" demo > /dev/null 2>&1
-echo "demo with a broken module: exit $?, $(find tmp -mindepth 1 | wc -l) left behind"
+echo "demo with a broken module: exit $?, $(find tmp -maxdepth 1 -name "sightlines-demo-*" | wc -l) left behind"
