@@ -73,6 +73,12 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
+    // A gap before the last item: the last is still asked about.
+    m_dm.Answer("List(Planets)", {{"Count", "3"}, {"1", "B"}, {"3", "A"}});
+    m_dm.Answer("List(Races)", {{"Count", "0"}});
+    TurnChanged("G", "2");
+    EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
+
     m_dm.Answer("List(Planets)", {{"Count", "99999999999"}, {"1", "Z"}, {"100", "Far"}});
     m_dm.Answer("List(Races)", {{"Count", "3"}});
     TurnChanged("G", "2");

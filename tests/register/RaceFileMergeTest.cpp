@@ -111,6 +111,21 @@ TEST_F(RaceFileMergeTest, LastSaveKeepsTheOtherSessionsChanges)
     }
 }
 
+// A session that saves twice compares the second save with what its first wrote: a race it saved
+// and removed since goes, though another save kept it.
+TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
+{
+    CGameList games;
+    StartSession(games);
+    ASSERT_TRUE(games.Save("race.ini"));
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
+    auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
+    std::filesystem::last_write_time("race.ini", later);
+    games.RemoveRace("Andromeda", "Zorg");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n");
+}
+
 TEST_F(RaceFileMergeTest, FileGoneSinceTheLoadIsWrittenAsTheSessionHasIt)
 {
     CGameList games;
