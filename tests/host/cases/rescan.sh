@@ -9,3 +9,16 @@ SCRIPT
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
 echo "exit $?"
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini
+# A game whose turns begin past 1 and have a gap: the count the host gives is its newest turn's
+# number, so the rescan reaches the turns below the newest.
+cat > late.json <<'JSON'
+{"games": [{"name": "Late", "races": [{"name": "Me"}, {"name": "Early"}, {"name": "Gone"}],
+  "turns": [
+    {"number": 3, "planets": [{"id": "1", "owner": "Early"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
+    {"number": 5, "planets": [{"id": "2", "owner": "Gone"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
+    {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]}]}
+JSON
+printf '%s\n' 'open Late 6' 'command Rescan' > late-script
+"$HOST" --home home-late --plugin "$MODULE" play late.json --script late-script > /dev/null
+echo "late turns: exit $?"
+iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
