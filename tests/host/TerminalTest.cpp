@@ -325,7 +325,10 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     // read, without quotes, and the line stays as typed.
     host.Type("open \t");
     host.Type("\t");
+    // Every candidate, to the last.
     EXPECT_TRUE(host.WaitFor("Andromeda Rim  ")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c"))
+        << host.Output();
     EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
     host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
