@@ -1,4 +1,7 @@
 #include "TempFolder.h"
+#ifndef _WIN32
+#include "OrdinaryUser.h"
+#endif
 #include "framework/FileFaults.h"
 #include "framework/FileSystem.h"
 #include "framework/SaveReport.h"
@@ -556,6 +559,34 @@ TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
     char note[8] = {};
     EXPECT_EQ(::getxattr("race.ini", "user.sightlines.note", note, sizeof note), 4);
     EXPECT_STREQ(note, "kept");
+}
+
+// A save keeps the mode of the file it replaces, whoever saves; a new file takes the default.
+TEST_F(RaceFileTest, SaveKeepsTheFilesMode)
+{
+    auto check = [] {
+        std::string strWrong;
+        for (mode_t nMode : {0600, 0640, 0664, 0604}) {
+            WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+            ::chmod("race.ini", nMode);
+            CGameList games;
+            games.AddRace("G", "New");
+            struct stat st;
+            if (!games.Save("race.ini") || ::stat("race.ini", &st) != 0 || (st.st_mode & 07777) != nMode)
+                strWrong += " " + std::to_string(nMode);
+        }
+        std::remove("race.ini");
+        mode_t nMask = ::umask(027);
+        CGameList games;
+        games.AddRace("G", "New");
+        struct stat st;
+        if (!games.Save("race.ini") || ::stat("race.ini", &st) != 0 || (st.st_mode & 07777) != 0640)
+            strWrong += " new";
+        ::umask(nMask);
+        return strWrong.empty() ? std::string() : "modes not kept:" + strWrong;
+    };
+    EXPECT_EQ(check(), "");
+    EXPECT_EQ(RunAsOrdinaryUser(m_folder.Path(), check), "");
 }
 
 // Another user's file that this user may write, by its mode or by an access list: a save keeps its
