@@ -93,7 +93,13 @@ void EnterHome(const std::string& strHome)
         throw CStartError(strHome + ": cannot be used as the home: " + error.message());
 }
 
-// Standard output that cannot be written (a full device, a reader that went away) is said once.
+// The exit status once the reader of standard output went away (head, less quit early): that of a
+// tool the broken pipe's signal ended, as the shell shows it.
+const int EXIT_READER_GONE = 128 + 13;
+bool g_bReaderGone = false;
+
+// Standard output that cannot be written (a full device) is said once; a reader that went away is
+// not: like any tool at the head of a pipe, the host then ends quietly.
 bool OutputWritten()
 {
     static bool s_bFailed = false;
@@ -107,7 +113,9 @@ bool OutputWritten()
     if (auto* pFilter = dynamic_cast<CEscapingStreamBuf*>(std::cout.rdbuf()))
         nError = pFilter->Error() ? pFilter->Error() : nError;
     s_bFailed = true;
-    std::cerr << "sightlines-host: standard output: " << std::strerror(nError ? nError : EIO) << "\n";
+    g_bReaderGone = nError == EPIPE;
+    if (!g_bReaderGone)
+        std::cerr << "sightlines-host: standard output: " << std::strerror(nError ? nError : EIO) << "\n";
     return false;
 }
 
@@ -298,11 +306,16 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
 int Version(const std::string& strPlugin)
 {
     std::cout << "sightlines-host " << SIGHTLINES_VERSION << "\n";
-    CHostPlugin plugin(strPlugin);
-    CMapStringToString map;
-    plugin.OnAbout(map);
-    std::cout << "plug-in: " << ToUtf8(map["Name"].Str()) << " " << ToUtf8(map["Version"].Str()) << " ("
-              << strPlugin << ")\n";
+    // The host's version needs no plug-in: one that cannot be loaded is only named as such.
+    try {
+        CHostPlugin plugin(strPlugin);
+        CMapStringToString map;
+        plugin.OnAbout(map);
+        std::cout << "plug-in: " << ToUtf8(map["Name"].Str()) << " " << ToUtf8(map["Version"].Str()) << " ("
+                  << strPlugin << ")\n";
+    } catch (const std::exception& error) {
+        std::cout << "plug-in: none loaded (" << error.what() << ")\n";
+    }
     return EXIT_SUCCESS;
 }
 
@@ -396,5 +409,8 @@ int main(int argc, char** argv)
     int nStatus = Run(Utf8Arguments(argc, argv));
     SessionClosed();
     // What could not be written fails the run, as for any tool: --help into a full device, say.
-    return !OutputWritten() && nStatus == EXIT_SUCCESS ? EXIT_COMMAND_FAILED : nStatus;
+    bool bWritten = OutputWritten();
+    if (g_bReaderGone && (nStatus == EXIT_SUCCESS || nStatus == EXIT_COMMAND_FAILED))
+        return EXIT_READER_GONE;
+    return !bWritten && nStatus == EXIT_SUCCESS ? EXIT_COMMAND_FAILED : nStatus;
 }
