@@ -324,6 +324,22 @@ std::string Absolute(const std::string& strPath)
     return strPath.empty() ? strPath : Utf8Path(fs::absolute(PathFromUtf8(strPath)));
 }
 
+// What was wrong with the command line, in the host's words rather than the parser's.
+std::string ParseErrorText(const CLI::ParseError& error)
+{
+    std::string strWhat = error.what();
+    size_t nColon = strWhat.find(": ");
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && nColon != std::string::npos) {
+        std::string strExtra = strWhat.substr(nColon + 2);
+        return (strExtra[0] == '-' ? "unknown option: " : "unexpected argument: ") + strExtra;
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && nColon != std::string::npos)
+        return strWhat.substr(0, nColon) + " needs a value";
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && strWhat.rfind("GAMEFILE", 0) == 0)
+        return "play needs one or more game files";
+    return strWhat;
+}
+
 } // namespace
 
 int Run(std::vector<std::string> args)
@@ -334,6 +350,8 @@ int Run(std::vector<std::string> args)
     // A path such as /games/rim.json is a path on every system, never an option.
     app.allow_windows_style_options(false);
     app.get_formatter()->column_width(18);
+    // What an argument needs is said in the usage and the description, in words.
+    app.get_formatter()->label("REQUIRED", "");
     app.footer(g_pszHelpFooter);
     std::string strHome, strPlugin, strScript;
     bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false, bKeepHome = false;
@@ -349,20 +367,26 @@ int Run(std::vector<std::string> args)
     CLI::App* pDemo = app.add_subcommand("demo", "a short session on the sample game, in a fresh home");
     CLI::App* pPlay = app.add_subcommand("play", "play games from JSON game files");
     pDemo->add_flag("--keep-home", bKeepHome, "keep the demo's home folder afterwards, to look at its files");
-    pPlay->add_option("GAMEFILE", files, "game files")->required();
+    pPlay->add_option("GAMEFILE", files, "game files, one or more")->required()->type_name("");
     pPlay->add_option("--script", strScript, "commands from this file instead of standard input")->type_name("FILE");
     pPlay->add_flag("--bail", bBail, "stop a script or piped session at its first failed command");
     pDemo->fallthrough();
     pPlay->fallthrough();
     app.require_subcommand(0, 1);
     try {
+#ifdef _WIN32
+        // The Windows way to ask a program for its help.
+        for (std::string& strArg : args)
+            if (strArg == "/?")
+                strArg = "--help";
+#endif
         // CLI11 takes the arguments after the program's name, last first.
         std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
         app.parse(reversed);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "sightlines-host: " << error.what() << "\n" << USAGE;
+        std::cerr << "sightlines-host: " << ParseErrorText(error) << "\n" << USAGE;
         return EXIT_CANNOT_START;
     }
 
