@@ -40,4 +40,7 @@ for c in "ru_RU.UTF-8|Мои игры|café|é" "fr_FR.UTF-8|Jeux vidéo|Дом|
     fail "$locale, home $home: the character not named"
   [ ! -e "$home" ] || fail "$locale, home $home: made all the same"
 done
+# The Windows way to ask for help.
+wine "Мои игры/sightlines-host.exe" /? > out 2>&1 || fail "/?: exit $?"
+grep -q "^Usage: sightlines-host" out || fail "/? gives no help"
 echo "unpacked into Мои игры and Jeux vidéo: played, saved, and a home the code page lacks refused"
