@@ -131,7 +131,9 @@ void ShowCandidates(const std::vector<std::string>& names)
     }
     std::fputs(strList.c_str(), rl_outstream ? rl_outstream : stdout);
     std::fflush(rl_outstream ? rl_outstream : stdout);
+    // The prompt and the line typed so far, again, under the list.
     ::rl_on_new_line();
+    ::rl_forced_update_display();
 }
 
 // The line editor asks for the words that complete the one from its word start to the cursor.

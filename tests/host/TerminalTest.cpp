@@ -330,6 +330,11 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_TRUE(host.WaitFor("\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c"))
         << host.Output();
     EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+    // Under the list, the prompt and what was typed come back, and typing goes on from there.
+    EXPECT_TRUE(host.WaitFor(std::string(PROMPT) + "open \"")) << host.Output();
+    host.Type("P\t\r");
+    EXPECT_TRUE(host.WaitFor("opened \"Pegasus Drift\"")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
     host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
