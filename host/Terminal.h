@@ -11,6 +11,11 @@ bool IsTerminal(int fd);
 // The columns of the terminal standard output goes to; 0 when it goes elsewhere.
 size_t TerminalColumns();
 
+// Whether the terminal standard input read from has hung up: its window closed, its connection
+// gone. A read there ends as at the end of the input, and the hang-up signal may come later or not
+// at all (when it is ignored).
+bool TerminalHungUp();
+
 // Why the last write to standard output or error failed, as the C library's error number.
 int WriteError();
 // Why the last read of standard input failed, as the C library's error number.

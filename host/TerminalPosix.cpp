@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 bool IsTerminal(int fd)
@@ -17,6 +18,16 @@ size_t TerminalColumns()
     if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0)
         return size.ws_col;
     return 0;
+}
+
+bool TerminalHungUp()
+{
+    // A terminal that hung up answers no question about itself any more.
+    int nErrno = errno;
+    termios settings;
+    bool bHungUp = ::tcgetattr(STDIN_FILENO, &settings) != 0 && (errno == ENOTTY || errno == EIO);
+    errno = nErrno;
+    return bHungUp;
 }
 
 int WriteError()

@@ -34,6 +34,12 @@ size_t TerminalColumns()
     return static_cast<size_t>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
+bool TerminalHungUp()
+{
+    // A console that closes ends the process through its close event.
+    return false;
+}
+
 int WriteError()
 {
     // The C library takes a reader that went away for an invalid argument.

@@ -155,9 +155,12 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
                       << ": cannot be read: " << reader.Error() << "\n";
             bAllSucceeded = false;
         }
+        // A terminal that hung up ends the session as the hang-up signal does, come it or not.
+        if (!bRead && !nSignal && reader.Interactive() && TerminalHungUp())
+            nSignal = SIGHUP;
         if (nSignal || !bRead) {
             // Ctrl-D or a signal at the prompt: what follows goes on a line of its own.
-            if (reader.Interactive())
+            if (reader.Interactive() && nSignal != SIGHUP)
                 std::cout << "\n";
             break;
         }

@@ -22,7 +22,7 @@ class CTerminalHost
 {
 public:
     CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles,
-                  const std::string& strStateHome = std::string())
+                  const std::string& strStateHome = std::string(), bool bIgnoreHangUp = false)
     {
         std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
         args.insert(args.end(), gameFiles.begin(), gameFiles.end());
@@ -35,6 +35,18 @@ public:
             ::setenv("TERM", "xterm", 1);
             // The history goes inside the test's home unless the test says where.
             ::setenv("XDG_STATE_HOME", (strStateHome.empty() ? strHome + "/.state" : strStateHome).c_str(), 1);
+            // Behind a shell that ignores the hang-up and stays: the host, not the session's leader,
+            // then gets no hang-up signal from the system when the terminal goes.
+            if (bIgnoreHangUp) {
+                ::signal(SIGHUP, SIG_IGN);
+                pid_t pid = ::fork();
+                if (pid > 0) {
+                    int nStatus = 0;
+                    ::waitpid(pid, &nStatus, 0);
+                    ::_exit(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : 128 + WTERMSIG(nStatus));
+                }
+                ::signal(SIGHUP, SIG_DFL);
+            }
             std::vector<char*> argv;
             for (std::string& str : args)
                 argv.push_back(&str[0]);
@@ -61,6 +73,12 @@ public:
         ASSERT_EQ(::write(m_fd, strKeys.data(), strKeys.size()), static_cast<ssize_t>(strKeys.size()));
     }
     void Signal(int nSignal) { ::kill(m_pid, nSignal); }
+    // The terminal's window closed.
+    void CloseTerminal()
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
 
     // Reads until the text has appeared since the last wait; false after 20 seconds without it.
     bool WaitFor(const std::string& strText)
@@ -98,6 +116,10 @@ private:
     // False when the terminal is closed.
     bool ReadSome(int nMillis)
     {
+        if (m_fd < 0) {
+            ::usleep(static_cast<useconds_t>(nMillis) * 1000);
+            return false;
+        }
         pollfd poll = {m_fd, POLLIN, 0};
         if (::poll(&poll, 1, nMillis) <= 0)
             return true;
@@ -219,6 +241,29 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
         EXPECT_TRUE(Saved()) << c.pszName;
     }
     fs::remove(strGameFile);
+}
+
+// The terminal's window closed at the prompt: the session ends as a hang-up, its files written,
+// whether the system's hang-up signal reaches the host or only the end of its input does.
+TEST_F(TerminalTest, ClosedTerminalEndsTheSessionAsAHangUp)
+{
+    for (bool bIgnored : {false, true}) {
+        fs::remove_all(m_home);
+        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), bIgnored);
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+        host.Type("open \"Andromeda Rim\" 1\r");
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+        host.CloseTerminal();
+        EXPECT_EQ(host.Wait(), 128 + SIGHUP) << bIgnored;
+        EXPECT_TRUE(Saved()) << bIgnored;
+    }
+    // Ctrl-D, by contrast, is the end of the input: the session ends as quit ends it.
+    fs::remove_all(m_home);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("\x04");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_TRUE(Saved());
 }
 
 namespace {
