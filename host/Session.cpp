@@ -331,8 +331,15 @@ void CSession::Reload()
 {
     CurrentGame();
     if (!m_gameFiles.empty()) {
-        // Read whole before anything changes: a file that does not read leaves the games as they were.
-        SGameData data = LoadGameFiles(m_gameFiles);
+        // Read whole before anything changes: a file that does not read, or a Ctrl-C meanwhile,
+        // leaves the games as they were.
+        SGameData data;
+        try {
+            data = LoadGameFiles(m_gameFiles, m_dataManager.m_isStopping);
+        } catch (const CLoadStopped&) {
+            m_out << "reload abandoned: the games stay as they were\n";
+            return;
+        }
         const SGame* pGame = data.FindGame(m_strGame);
         if (!pGame || !pGame->FindTurn(m_nTurn))
             throw CCommandError("the game files no longer hold " + QuotedUtf8(m_strGame) + ", turn " +

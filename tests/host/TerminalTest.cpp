@@ -340,6 +340,27 @@ TEST_F(TerminalTest, SignalDuringTheLoadEndsTheStartUp)
     fs::remove(strGameFile);
 }
 
+// Ctrl-C while the game files are read again abandons the reload; the session goes on with the
+// games as they were.
+TEST_F(TerminalTest, CtrlCAbandonsAReload)
+{
+    std::string strGameFile = LongGameFile(m_home, 40000, 20);
+    CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open Long 40000\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("reload\r");
+    ::usleep(200000);
+    host.Signal(SIGINT);
+    EXPECT_TRUE(host.WaitFor("reload abandoned: the games stay as they were")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("table\r");
+    EXPECT_TRUE(host.WaitFor("race table of \"Long\", turn 40000")) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    fs::remove(strGameFile);
+}
+
 TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
 {
     CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, (m_home / "state").string());
