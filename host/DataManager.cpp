@@ -94,11 +94,18 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         self.m_busyTurns.clear();
         self.m_strLastBusyTurn.clear();
         self.m_nBusyTurns = 0;
+        self.m_bBusyStopped = false;
         return;
     }
     if (self.m_bProgress)
         WriteTerminal(2, "\r\x1b[K");
-    self.m_out << "  scanned " << (self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"");
+    // After a stop, only what was answered in full counts as scanned.
+    std::string strGame = self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"";
+    if (self.m_bBusyStopped && self.m_nBusyRequests == 0) {
+        self.m_out << "  not scanned " << strGame << ": stopped\n";
+        return;
+    }
+    self.m_out << (self.m_bBusyStopped ? "  scanned in part " : "  scanned ") << strGame;
     if (self.m_nBusyTurns > 0) {
         self.m_out << (self.m_nBusyTurns == 1 ? ", turn" : ", turns");
         for (const std::string& strTurn : self.m_busyTurns)
@@ -106,13 +113,15 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         if (self.m_nBusyTurns > self.m_busyTurns.size())
             self.m_out << " ... " << self.m_strLastBusyTurn << ", " << self.m_nBusyTurns << " in all";
     }
-    self.m_out << " (" << self.m_nBusyRequests << (self.m_nBusyRequests == 1 ? " request" : " requests") << ")\n";
+    self.m_out << " (" << self.m_nBusyRequests << (self.m_nBusyRequests == 1 ? " request" : " requests")
+               << (self.m_bBusyStopped ? " before the stop" : "") << ")\n";
 }
 
-std::vector<std::string> CHostDataManager::TakeStoppedGames()
+std::vector<CHostDataManager::SStoppedGame> CHostDataManager::TakeStoppedGames()
 {
-    std::vector<std::string> games;
+    std::vector<SStoppedGame> games;
     games.swap(m_stoppedGames);
+    m_answeredGames.clear();
     return games;
 }
 
@@ -120,22 +129,28 @@ void CHostDataManager::ShowProgress(const CMapStringToString& map)
 {
     if (!m_bBusy)
         return;
-    ++m_nBusyRequests;
-    std::string strTurn = Lookup(map, "Turn");
-    if (m_nBusyRequests == 1)
+    if (m_strBusyGame.empty())
         m_strBusyGame = Lookup(map, "GameName");
-    else if (m_nBusyTurns == 0 || m_strLastBusyTurn != strTurn) {
-        ++m_nBusyTurns;
-        m_strLastBusyTurn = strTurn;
-        if (m_busyTurns.size() < BUSY_TURNS_SHOWN)
-            m_busyTurns.push_back(strTurn);
+    // The lists answered empty after a stop scan nothing.
+    bool bStopping = m_isStopping && m_isStopping();
+    m_bBusyStopped = m_bBusyStopped || bStopping;
+    if (!bStopping) {
+        ++m_nBusyRequests;
+        // The first request asks for the game's turns, at the turn open.
+        std::string strTurn = Lookup(map, "Turn");
+        if (m_nBusyRequests > 1 && (m_nBusyTurns == 0 || m_strLastBusyTurn != strTurn)) {
+            ++m_nBusyTurns;
+            m_strLastBusyTurn = strTurn;
+            if (m_busyTurns.size() < BUSY_TURNS_SHOWN)
+                m_busyTurns.push_back(strTurn);
+        }
     }
     if (!m_bProgress)
         return;
     // Names from a file reach the terminal here without the output's filter: escaped all the same.
     WriteTerminal(2, "\r\x1b[Kbusy: " + EscapeControls(ToUtf8(Lookup(map, "GameName"))) + ", turn " +
                          EscapeControls(Lookup(map, "Turn")) + ", " + std::to_string(m_nBusyRequests) +
-                         " requests answered" + (m_isStopping && m_isStopping() ? "; stopping" : ""));
+                         " requests answered" + (bStopping ? "; stopping" : ""));
 }
 
 void CHostDataManager::Handle(CMapStringToString& map)
@@ -195,11 +210,17 @@ void CHostDataManager::Answer(CMapStringToString& map)
     };
     if (strFunction == "List") {
         if (m_isStopping && m_isStopping()) {
-            if (std::find(m_stoppedGames.begin(), m_stoppedGames.end(), strGame) == m_stoppedGames.end())
-                m_stoppedGames.push_back(strGame);
+            if (std::none_of(m_stoppedGames.begin(), m_stoppedGames.end(),
+                             [&](const SStoppedGame& stopped) { return stopped.strName == strGame; })) {
+                bool bPartly = std::find(m_answeredGames.begin(), m_answeredGames.end(), strGame) !=
+                               m_answeredGames.end();
+                m_stoppedGames.push_back({strGame, bPartly});
+            }
             map.SetAt("Count", "0");
             return;
         }
+        if (std::find(m_answeredGames.begin(), m_answeredGames.end(), strGame) == m_answeredGames.end())
+            m_answeredGames.push_back(strGame);
         if (parameters.size() == 1 && parameters[0] == "Games") {
             std::vector<std::string> names;
             for (const SGame& game : m_data.games)

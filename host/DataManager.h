@@ -38,8 +38,15 @@ public:
     // Asked before each request: once it says stop (Ctrl-C pressed), lists are answered empty, so
     // that the plug-in's loops end at once and the command comes back.
     std::function<bool()> m_isStopping;
-    // The games whose lists were answered empty since the last call; taking them clears them.
-    std::vector<std::string> TakeStoppedGames();
+    // A game whose lists were answered empty since the last call, and whether any of its lists had
+    // been answered in full before (scanned in part) or none (not scanned at all).
+    struct SStoppedGame
+    {
+        std::string strName;
+        bool bPartly;
+    };
+    // Taking them clears them.
+    std::vector<SStoppedGame> TakeStoppedGames();
 
 private:
     void Handle(CMapStringToString& map);
@@ -63,7 +70,11 @@ private:
     std::vector<std::string> m_busyTurns;
     std::string m_strLastBusyTurn;
     size_t m_nBusyTurns = 0;
-    std::vector<std::string> m_stoppedGames;
+    // Whether the rescan's lists were answered empty from some point on, the stop's doing.
+    bool m_bBusyStopped = false;
+    std::vector<SStoppedGame> m_stoppedGames;
+    // The games whose lists were answered in full since the stopped games were last taken.
+    std::vector<std::string> m_answeredGames;
     AFX_WAITCURSORHOOK m_pfnOldHook;
 
     static CHostDataManager* s_pInstance;

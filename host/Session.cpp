@@ -176,8 +176,12 @@ void CSession::ReportStopped()
 {
     m_err << "stopped: the command was cut short by Ctrl-C\n";
     // A game that got an entry is not scanned again when the games list changes: rescan finishes it.
-    for (const std::string& strGame : m_dataManager.TakeStoppedGames())
-        m_err << "  " << QuotedUtf8(strGame) << " was scanned only in part: open it and rescan to finish it\n";
+    // One never scanned has none, and the next change of the games list scans it.
+    for (const CHostDataManager::SStoppedGame& game : m_dataManager.TakeStoppedGames()) {
+        m_err << "  " << QuotedUtf8(game.strName)
+              << (game.bPartly ? " was scanned only in part: open it and rescan to finish it\n"
+                               : " was not scanned: gameslist scans it\n");
+    }
 }
 
 bool CSession::Execute(const std::string& strLine, const std::string& strWhere)

@@ -308,6 +308,41 @@ TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
     fs::remove(strGameFile);
 }
 
+// Ctrl-C during a scan of the games list: what was scanned is told as it was, in part or not at
+// all, and what finishes each game.
+TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
+{
+    std::string strGame = R"({"games": [)";
+    for (const char* pszName : {"Long", "Later"}) {
+        strGame += std::string(strGame.back() == '[' ? "" : ",") + R"({"name": ")" + pszName +
+                   R"(", "races": [{"name": "A"}], "turns": [)";
+        for (int t = 1; t <= 3000; ++t) {
+            strGame += std::string(t > 1 ? "," : "") + R"({"number": )" + std::to_string(t) + R"(, "planets": [)";
+            for (int p = 1; p <= 20; ++p)
+                strGame += std::string(p > 1 ? "," : "") + R"({"id": ")" + std::to_string(p) + R"(", "owner": "A"})";
+            strGame += R"(], "races": [{"name": "A", "relation": "Peace", "shipTypes": 1}]})";
+        }
+        strGame += "]}";
+    }
+    strGame += "]}";
+    std::string strGameFile = (m_home.parent_path() / ("two-games-" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(strGameFile) << strGame;
+    CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("gameslist\r");
+    ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();
+    host.Type("\x03");
+    EXPECT_TRUE(host.WaitFor("scanned in part \"Long\", turns 2999")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("before the stop)")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("not scanned \"Later\": stopped")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\"Long\" was scanned only in part: open it and rescan to finish it")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\"Later\" was not scanned: gameslist scans it")) << host.Output();
+    EXPECT_EQ(host.Output().find("2999 in all"), std::string::npos) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    fs::remove(strGameFile);
+}
+
 TEST_F(TerminalTest, ProgressLineShowsNamesEscaped)
 {
     // A name that would set the terminal's title, raw.
