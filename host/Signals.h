@@ -15,6 +15,8 @@ void EndInputOnSignal();
 void SessionClosed();
 // The signal's name, for messages.
 const char* SignalName(int nSignal);
+// The signal a terminal that hung up ends the session with: SIGHUP; on Windows a closed console.
+extern const int SIGNAL_HANGUP;
 #ifdef _WIN32
 // Waits at most nMilliseconds for a console event to be noted; whether a signal is waiting. A
 // console read that Ctrl-C ended returns before the event reaches its handler's thread.

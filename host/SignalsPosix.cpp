@@ -62,3 +62,5 @@ const char* SignalName(int nSignal)
 {
     return ::strsignal(nSignal);
 }
+
+const int SIGNAL_HANGUP = SIGHUP;

@@ -127,3 +127,5 @@ const char* SignalName(int nSignal)
         return "Signal";
     }
 }
+
+const int SIGNAL_HANGUP = SIGNAL_CLOSED;

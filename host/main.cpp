@@ -157,10 +157,10 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
         }
         // A terminal that hung up ends the session as the hang-up signal does, come it or not.
         if (!bRead && !nSignal && reader.Interactive() && TerminalHungUp())
-            nSignal = SIGHUP;
+            nSignal = SIGNAL_HANGUP;
         if (nSignal || !bRead) {
             // Ctrl-D or a signal at the prompt: what follows goes on a line of its own.
-            if (reader.Interactive() && nSignal != SIGHUP)
+            if (reader.Interactive() && nSignal != SIGNAL_HANGUP)
                 std::cout << "\n";
             break;
         }
