@@ -2,17 +2,47 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The archive a player unpacks into one folder: the DLLs, the host that loads them with its sample
-  # game and the game file format, and the players' guide.
-  install(TARGETS Sightlines SightlinesFramework RUNTIME DESTINATION . LIBRARY DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/players-guide.txt ${SIGHTLINES_RUNTIME_DLLS} DESTINATION .)
+  # The archive a player unpacks: one folder of its own with the DLLs, the host that loads them with
+  # its sample game and the game file format, and the players' guide. Binaries without their debug
+  # sections; text files with the line ends of Windows, which every Notepad shows.
+  set(SIGHTLINES_ZIP_DIR "Sightlines-${PROJECT_VERSION}")
+  install(TARGETS Sightlines SightlinesFramework RUNTIME DESTINATION ${SIGHTLINES_ZIP_DIR}
+          LIBRARY DESTINATION ${SIGHTLINES_ZIP_DIR})
+  set(SIGHTLINES_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip-stage)
+  file(MAKE_DIRECTORY ${SIGHTLINES_ZIP_STAGE})
+  set(SIGHTLINES_STRIPPED_DLLS)
+  foreach(dll ${SIGHTLINES_RUNTIME_DLLS})
+    get_filename_component(name ${dll} NAME)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${SIGHTLINES_ZIP_STAGE}/${name} ${dll}
+                    RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+      message(FATAL_ERROR "${CMAKE_STRIP} could not strip ${dll}")
+    endif()
+    list(APPEND SIGHTLINES_STRIPPED_DLLS ${SIGHTLINES_ZIP_STAGE}/${name})
+  endforeach()
+  install(FILES ${SIGHTLINES_STRIPPED_DLLS} DESTINATION ${SIGHTLINES_ZIP_DIR})
+  # name in the source, name in the archive
+  foreach(text "docs/players-guide.txt|players-guide.txt" "examples/sample-game.json|sample-game.json"
+               "examples/README.md|game-files.md")
+    string(REPLACE "|" ";" text "${text}")
+    list(GET text 0 from)
+    list(GET text 1 to)
+    file(READ ${PROJECT_SOURCE_DIR}/${from} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${SIGHTLINES_ZIP_STAGE}/${to} "${content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${from})
+  endforeach()
+  install(FILES ${SIGHTLINES_ZIP_STAGE}/players-guide.txt DESTINATION ${SIGHTLINES_ZIP_DIR})
   if(TARGET sightlines-host)
-    install(TARGETS sightlines-host RUNTIME DESTINATION .)
+    install(TARGETS sightlines-host RUNTIME DESTINATION ${SIGHTLINES_ZIP_DIR})
+    install(FILES ${SIGHTLINES_ZIP_STAGE}/sample-game.json ${SIGHTLINES_ZIP_STAGE}/game-files.md
+            DESTINATION ${SIGHTLINES_ZIP_DIR})
   endif()
-  set(SIGHTLINES_INSTALL_DATA_DIR .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "Sightlines-${PROJECT_VERSION}-windows")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  set(CPACK_STRIP_FILES ON)
 else()
   set(SIGHTLINES_INSTALL_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/sightlines)
   set(SIGHTLINES_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/sightlines)
@@ -58,7 +88,7 @@ a stand-in host that loads the plug-in, answers its requests from JSON game
 files and shows the race table at a terminal, with a sample game.")
 endif()
 # The host's sample game and the game file format: beside it on Windows, in the data folder elsewhere.
-if(TARGET sightlines-host)
+if(TARGET sightlines-host AND NOT WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/sample-game.json DESTINATION ${SIGHTLINES_INSTALL_DATA_DIR})
   install(FILES ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${SIGHTLINES_INSTALL_DATA_DIR}
           RENAME game-files.md)

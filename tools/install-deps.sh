@@ -12,7 +12,7 @@ if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev unzip file lintian mandoc)
 fi
 if [ "${1:-}" = windows ]; then
-  packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 locales)
+  packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 locales unzip)
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Makes the packages: the Debian package of the host and the plug-in from the default build, and,
-# with "windows", the ZIP of Sightlines.dll, its framework, the host for Windows and the players'
-# guide from the windows build. Each is checked: the Debian package's build passes the tests, the
-# package passes lintian, and, unpacked into a throw-away root, its host runs the demo from an
-# unrelated folder; the ZIP holds exactly its files, its DLL passes check-dll.sh, all they import
-# beyond Windows itself is in it, and, unpacked, its host runs the demo and a game under 32-bit Wine.
+# Makes the Debian package of the host and the plug-in, and checks it: its build passes the tests,
+# the package passes lintian, and, unpacked into a throw-away root, its host runs the demo from an
+# unrelated folder. (The Windows ZIP is made by tools/windows.sh, through tools/zip.sh.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,32 +35,3 @@ mkdir "$work/home"
 mandoc -T lint -W warning "$work/root/usr/share/man/man1/sightlines-host.1.gz"
 apt-get install --simulate -o DPkg::Lock::Timeout=600 "./$deb" > /dev/null
 echo "unpacked, its host ran the demo; apt can install it"
-if [ "${1:-}" = windows ]; then
-  echo "== the Windows ZIP"
-  bash tools/install-deps.sh windows
-  cmake --preset windows > /dev/null
-  cmake --build --preset windows
-  (cd build/windows && cpack -G ZIP > /dev/null)
-  zip=$(ls build/windows/Sightlines-*-windows.zip)
-  echo "made $zip"
-  listed=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
-  expected="Sightlines.dll game-files.md libSightlinesFramework.dll libgcc_s_dw2-1.dll libstdc++-6.dll"
-  expected+=" libwinpthread-1.dll players-guide.txt sample-game.json sightlines-host.exe "
-  [ "$listed" = "$expected" ] || { echo "the ZIP holds: $listed"; exit 1; }
-  unzip -q "$zip" -d "$work/zip"
-  bash "$root/tools/check-dll.sh" "$work/zip/Sightlines.dll"
-  bash "$root/tools/check-imports.sh" "$work/zip"
-  # As a player runs it: from another folder, the host finding its DLLs beside it.
-  bash tools/wine32.sh > /dev/null
-  export WINEPREFIX="$root/build/wine32" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineboot --init > /dev/null 2>&1 || true
-  mkdir "$work/player"
-  (cd "$work/player" && wine "$work/zip/sightlines-host.exe" demo > demo.out) &&
-    grep -q '"Sightlines\\\\flags": "0111"' "$work/player/demo.out" || { echo "the host in the ZIP did not run its demo"; exit 1; }
-  printf '%s\n' 'open "Andromeda Rim" 1' 'add Skarn' > "$work/player/script"
-  (cd "$work/player" && wine "$work/zip/sightlines-host.exe" --home home play "$work/zip/sample-game.json" \
-    --script script > /dev/null) || { echo "the host in the ZIP did not play the sample game"; exit 1; }
-  grep -q "^Skarn" "$work/player/home/PLUGINS/Sightlines.ini" || { echo "the host in the ZIP wrote no race file"; exit 1; }
-  wineserver -k > /dev/null 2>&1 || true
-  echo "unpacked, its host ran the demo and a game under 32-bit Wine"
-fi

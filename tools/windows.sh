@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Sightlines.dll for 32-bit Windows and inspects it, then builds the
 # tests for 32-bit Windows (the build that ships) and runs them under 32-bit Wine, then the tests for
-# 64-bit Windows under 64-bit Wine. Each part says how long it took.
+# 64-bit Windows under 64-bit Wine, and makes and checks the ZIP a player unpacks. Each part says
+# how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 part() { echo "== $1"; started=$SECONDS; }
@@ -32,4 +33,7 @@ run() { # PRESET PREFIX ARCH
 }
 run windows-tests wine32 win32
 run windows64-tests wine win64
+part "the Windows ZIP"
+bash tools/zip.sh || status=1
+took "the Windows ZIP"
 exit $status
