@@ -121,7 +121,7 @@ std::string LineAndColumn(const std::string& strText, size_t nByte)
             ++nColumn;
         }
     }
-    return "line " + std::to_string(nLine) + ", column " + std::to_string(nColumn);
+    return std::to_string(nLine) + ":" + std::to_string(nColumn);
 }
 
 // Where the parser is: per open object or array, its name in its parent and, for an array, how many
@@ -211,7 +211,7 @@ std::string CGameFileReader::Problems() const
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string str;
     for (size_t i = 0; i < problems.size() && i < PROBLEMS_TOLD; ++i)
-        str += (str.empty() ? "" : "\n") + m_strName + ": " + LineAndColumn(m_strText, problems[i].first + 1) + ": " +
+        str += (str.empty() ? "" : "\n") + m_strName + ":" + LineAndColumn(m_strText, problems[i].first + 1) + ": " +
                problems[i].second;
     if (problems.size() > PROBLEMS_TOLD)
         str += "\n" + m_strName + ": " + std::to_string(problems.size() - PROBLEMS_TOLD) + " more problems";
@@ -537,8 +537,13 @@ void ParseGameFile(const std::string& strName, const std::string& strText, SGame
         // The library's own text after its place, which it gives as line and column.
         size_t nColumn = strWhat.find("column");
         size_t nAt = strWhat.find(": ", nColumn == std::string::npos ? 0 : nColumn);
-        std::string strSyntax = strName + ": " + LineAndColumn(strText, error.byte) + ": " +
+        std::string strSyntax = strName + ":" + LineAndColumn(strText, error.byte) + ": " +
                                 (nAt == std::string::npos ? strWhat : strWhat.substr(nAt + 2));
+        // A list or an object closed right after a comma: the comma is what is wrong.
+        size_t nBefore = error.byte >= 2 ? strText.find_last_not_of(" \t\r\n", error.byte - 2) : std::string::npos;
+        char chHere = error.byte >= 1 && error.byte <= strText.size() ? strText[error.byte - 1] : '\0';
+        if (nBefore != std::string::npos && strText[nBefore] == ',' && (chHere == ']' || chHere == '}'))
+            strSyntax += " (a comma before it, at " + LineAndColumn(strText, nBefore + 1) + ", ends nothing: remove it)";
         throw CGameDataError(reader.HasProblems() ? reader.Problems() + "\n" + strSyntax : strSyntax);
     }
     if (reader.HasProblems())

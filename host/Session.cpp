@@ -205,7 +205,10 @@ bool CSession::Execute(const std::string& strLine, const std::string& strWhere)
         Dispatch(strCommand, words);
         return true;
     } catch (const std::exception& error) {
-        m_err << (strWhere.empty() ? "" : strWhere + ": ") << "error: " << error.what() << "\n";
+        // Each problem on a line of its own, each with where it was met.
+        std::istringstream lines(error.what());
+        for (std::string strProblem; std::getline(lines, strProblem);)
+            m_err << (strWhere.empty() ? "" : strWhere + ": ") << "error: " << strProblem << "\n";
     }
     return false;
 }

@@ -55,3 +55,6 @@ JSON
 run many.json
 printf '{"game": []}' > root.json
 run root.json
+# A comma left before the end of a list: the comma is named.
+printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n]}\n' > trailing-comma.json
+run trailing-comma.json
