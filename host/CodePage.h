@@ -13,6 +13,8 @@ public:
 
 // Throws CCodePageError when the text has a character Windows-1251 lacks, or is not UTF-8.
 std::string ToCp1251(const std::string& strUtf8);
+// Throws CCodePageError, saying so, when the text is not UTF-8.
+void CheckUtf8(const std::string& strText);
 // A byte Windows-1251 leaves undefined shows as U+FFFD.
 std::string ToUtf8(const std::string& strCp1251);
 // A name in double quotes, as the host shows it.

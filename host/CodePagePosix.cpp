@@ -51,6 +51,7 @@ private:
 
 std::string ToCp1251(const std::string& strUtf8)
 {
+    CheckUtf8(strUtf8);
     thread_local CConverter converter("CP1251", "UTF-8");
     return converter.Convert(strUtf8, [&](std::string&) {
         throw CCodePageError("\"" + strUtf8 + "\" has a character that Windows-1251 cannot write");

@@ -61,6 +61,7 @@ std::string Utf8FromWide(const std::wstring& wide)
 
 std::string ToCp1251(const std::string& strUtf8)
 {
+    CheckUtf8(strUtf8);
     std::wstring wide;
     if (!WideFromUtf8(strUtf8, wide, true))
         throw CCodePageError("\"" + strUtf8 + "\" has a character that Windows-1251 cannot write");

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstring>
+#include <langinfo.h>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -49,8 +51,13 @@ void WriteTerminal(int fd, const std::string& strText)
 
 CTerminalSetup::CTerminalSetup()
 {
-    // The terminal's own encoding for typed text: the line editor reads any language in it.
+    // The terminal's own encoding for typed text: the line editor reads any language in it. The
+    // host writes UTF-8 whatever the locale says; where the locale names no encoding able to carry
+    // the names of any language (LANG=C, POSIX), typed text is read as UTF-8 too, not dropped.
     std::setlocale(LC_CTYPE, "");
+    const char* pszCodeset = ::nl_langinfo(CODESET);
+    if (!pszCodeset || std::strcmp(pszCodeset, "ANSI_X3.4-1968") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 CTerminalSetup::~CTerminalSetup() = default;

@@ -22,7 +22,8 @@ class CTerminalHost
 {
 public:
     CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles,
-                  const std::string& strStateHome = std::string(), bool bIgnoreHangUp = false)
+                  const std::string& strStateHome = std::string(), bool bIgnoreHangUp = false,
+                  const char* pszLang = "C.UTF-8")
     {
         std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
         args.insert(args.end(), gameFiles.begin(), gameFiles.end());
@@ -31,7 +32,9 @@ public:
         size.ws_col = 160;
         m_pid = ::forkpty(&m_fd, nullptr, nullptr, &size);
         if (m_pid == 0) {
-            ::setenv("LANG", "C.UTF-8", 1);
+            ::setenv("LANG", pszLang, 1);
+            ::unsetenv("LC_ALL");
+            ::unsetenv("LC_CTYPE");
             ::setenv("TERM", "xterm", 1);
             // The history goes inside the test's home unless the test says where.
             ::setenv("XDG_STATE_HOME", (strStateHome.empty() ? strHome + "/.state" : strStateHome).c_str(), 1);
@@ -172,6 +175,19 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_TRUE(Saved());
+}
+
+// A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
+TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
+{
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), false, "C");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \"Andromeda Rim\" 1\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("select \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b\r");
+    EXPECT_TRUE(host.WaitFor("selected 1 row")) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
 TEST_F(TerminalTest, CtrlCAtThePromptClearsTheLine)
