@@ -29,7 +29,14 @@ void CheckUtf8(const std::string& strText)
 
 std::string QuotedUtf8(const std::string& strCp1251)
 {
-    return "\"" + ToUtf8(strCp1251) + "\"";
+    // As a command line takes it back: a quote or a backslash inside behind a backslash.
+    std::string str = "\"";
+    for (char ch : ToUtf8(strCp1251)) {
+        if (ch == '"' || ch == '\\')
+            str += '\\';
+        str += ch;
+    }
+    return str + "\"";
 }
 
 std::filesystem::path PathFromUtf8(const std::string& strUtf8)

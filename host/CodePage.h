@@ -17,7 +17,7 @@ std::string ToCp1251(const std::string& strUtf8);
 void CheckUtf8(const std::string& strText);
 // A byte Windows-1251 leaves undefined shows as U+FFFD.
 std::string ToUtf8(const std::string& strCp1251);
-// A name in double quotes, as the host shows it.
+// A name in double quotes, as the host shows it and a command line takes it back.
 std::string QuotedUtf8(const std::string& strCp1251);
 
 // Paths as the host keeps them, UTF-8, and as the file system takes them: on Windows, UTF-16.
