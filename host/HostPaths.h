@@ -7,7 +7,7 @@
 // The module's file name: Sightlines.so, or Sightlines.dll on Windows.
 extern const char* const g_pszModuleFile;
 // Where the sample game, the game file format and more help are, as --help says it.
-extern const char* const g_pszHelpFooter;
+std::string HelpFooter();
 
 // The folder of the running program; "." when it cannot be told.
 std::string ProgramFolder();

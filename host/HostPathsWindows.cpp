@@ -14,10 +14,12 @@
 namespace fs = std::filesystem;
 
 const char* const g_pszModuleFile = "Sightlines.dll";
-const char* const g_pszHelpFooter =
-    "Unpacked with it, in its folder:\n"
-    "  the sample game (sample-game.json), the game file format (game-files.md)\n"
-    "  and the players' guide (players-guide.txt).";
+std::string HelpFooter()
+{
+    return "Unpacked with it, in its folder:\n"
+           "  the sample game (sample-game.json), the game file format (game-files.md)\n"
+           "  and the players' guide (players-guide.txt).";
+}
 
 std::string ProgramFolder()
 {

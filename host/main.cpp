@@ -355,7 +355,7 @@ int Run(std::vector<std::string> args)
     app.get_formatter()->column_width(18);
     // What an argument needs is said in the usage and the description, in words.
     app.get_formatter()->label("REQUIRED", "");
-    app.footer(g_pszHelpFooter);
+    app.footer(HelpFooter());
     std::string strHome, strPlugin, strScript;
     bool bTrace = false, bVersion = false, bBail = false, bManual = false, bCompletion = false, bKeepHome = false;
     std::vector<std::string> files;

@@ -12,6 +12,9 @@ cd "$work/elsewhere"
 output=$(env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" demo)
 grep -q '"Sightlines\\\\flags": "0111"' <<< "$output" || { echo "the installed demo did not run through:"; echo "$output"; exit 1; }
 env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --version
+# Its help names where this installation put the sample game, not where the build meant to.
+env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --help |
+  grep -qF "Installed with it, in $work/prefix/share/sightlines:" || { echo "the help names another folder"; exit 1; }
 for file in share/man/man1/sightlines-host.1.gz share/bash-completion/completions/sightlines-host \
             share/sightlines/sample-game.json share/sightlines/game-files.md; do
   [ -s "$work/prefix/$file" ] || { echo "not installed: $file"; exit 1; }
