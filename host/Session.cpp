@@ -235,12 +235,21 @@ void CSession::Dispatch(const std::string& strCommand, const Args& args)
 void CSession::Help(const Args& args)
 {
     if (args.empty()) {
+        // Each command's text beside its usage, wrapped under itself; on a terminal too narrow for
+        // both, under the usage.
+        size_t nWidth = TextWidth();
+        bool bBeside = nWidth >= 2 + 22 + 2 + 24;
         for (const SCommand& command : Commands()) {
             std::string strUsage = command.pszUsage;
-            strUsage.resize(std::max<size_t>(strUsage.size(), 22), ' ');
-            m_out << "  " << strUsage << "  " << command.pszText << "\n";
+            if (bBeside) {
+                strUsage.resize(std::max<size_t>(strUsage.size(), 22), ' ');
+                std::string strText = Wrapped(command.pszText, 2 + strUsage.size() + 2, nWidth);
+                m_out << "  " << strUsage << "  " << strText.substr(2 + strUsage.size() + 2);
+            } else {
+                m_out << "  " << strUsage << "\n" << Wrapped(command.pszText, 4, nWidth);
+            }
         }
-        m_out << "Quote names with blanks; names may be typed in any case. help COMMAND tells more.\n";
+        m_out << Wrapped("Quote names with blanks; names may be typed in any case. help COMMAND tells more.", 0, nWidth);
         return;
     }
     std::string strName, strHint;

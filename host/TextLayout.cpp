@@ -2,6 +2,7 @@
 
 #include "Terminal.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -18,8 +19,9 @@ size_t Columns(const std::string& str)
 
 size_t TextWidth()
 {
+    // A terminal's own width however narrow, all but a margin; 78 where the text goes elsewhere.
     size_t nColumns = TerminalColumns();
-    return nColumns >= 40 ? nColumns - 2 : 78;
+    return nColumns > 0 ? std::max<size_t>(nColumns, 22) - 2 : 78;
 }
 
 std::string Wrapped(const std::string& strText, size_t nIndent, size_t nWidth)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,13 +24,13 @@ class CTerminalHost
 public:
     CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles,
                   const std::string& strStateHome = std::string(), bool bIgnoreHangUp = false,
-                  const char* pszLang = "C.UTF-8")
+                  const char* pszLang = "C.UTF-8", unsigned short nColumns = 160)
     {
         std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
         args.insert(args.end(), gameFiles.begin(), gameFiles.end());
         winsize size = {};
         size.ws_row = 50;
-        size.ws_col = 160;
+        size.ws_col = nColumns;
         m_pid = ::forkpty(&m_fd, nullptr, nullptr, &size);
         if (m_pid == 0) {
             ::setenv("LANG", pszLang, 1);
@@ -175,6 +176,26 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_TRUE(Saved());
+}
+
+// On a narrow terminal, help keeps every line within it, breaking between words.
+TEST_F(TerminalTest, HelpFitsANarrowTerminal)
+{
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), false, "C.UTF-8", 36);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("help\r");
+    ASSERT_TRUE(host.WaitFor("tells more.")) << host.Output();
+    std::string strHelp = host.Output().substr(host.Output().find("help\r"));
+    strHelp = strHelp.substr(0, strHelp.find("tells more.") + 11);
+    std::istringstream lines(strHelp);
+    for (std::string strLine; std::getline(lines, strLine);) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        EXPECT_LE(strLine.size(), 35u) << strLine;
+    }
+    EXPECT_NE(strHelp.find("    close the configuration window\r\n    without applying it"), std::string::npos) << strHelp;
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
 // A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
