@@ -268,13 +268,25 @@ int Demo(const std::string& strPlugin, bool bTrace, bool bKeepHome, const std::s
     return nStatus;
 }
 
-int Play(const std::vector<std::string>& files, const std::string& strScript, bool bBail, const std::string& strHome,
-         const std::string& strPlugin, bool bTrace)
+std::string Absolute(const std::string& strPath)
 {
-    // Everything is read before anything is written; a signal meanwhile ends the start-up.
+    return strPath.empty() ? strPath : Utf8Path(fs::absolute(PathFromUtf8(strPath)));
+}
+
+// Game files and the script as the user typed them, which messages name, and made absolute, as the
+// session reopens them from the home.
+int Play(const std::vector<std::string>& typedFiles, const std::string& strTypedScript, bool bBail,
+         const std::string& strHome, const std::string& strPlugin, bool bTrace)
+{
+    std::vector<std::string> files;
+    for (const std::string& strFile : typedFiles)
+        files.push_back(Absolute(strFile));
+    std::string strScript = Absolute(strTypedScript);
+    // Everything is read before anything is written, from the folder the names were typed in; a
+    // signal meanwhile ends the start-up.
     SGameData data;
     try {
-        data = LoadGameFiles(files, SignalPending);
+        data = LoadGameFiles(typedFiles, SignalPending);
     } catch (const CLoadStopped&) {
         int nSignal = TakeSignal();
         std::cerr << "sightlines-host: " << SignalName(nSignal) << ": stopped while reading the game files\n";
@@ -282,11 +294,11 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     }
     std::ifstream script;
     if (!strScript.empty()) {
-        CheckInputFile(strScript);
+        CheckInputFile(strTypedScript);
         // As bytes: the reader knows every line end, and a Ctrl-Z byte does not end a script on Windows.
         script.open(PathFromUtf8(strScript), std::ios::binary);
         if (!script)
-            throw CStartError(strScript + ": cannot be read: " + std::strerror(errno));
+            throw CStartError(strTypedScript + ": cannot be read: " + std::strerror(errno));
     }
     std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
     EnterHome(strHomePath);
@@ -302,7 +314,7 @@ int Play(const std::vector<std::string>& files, const std::string& strScript, bo
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;
-    options.strSource = !strScript.empty() ? strScript : reader.Interactive() ? "" : "stdin";
+    options.strSource = !strScript.empty() ? strTypedScript : reader.Interactive() ? "" : "stdin";
     return RunLines(session, reader, options);
 }
 
@@ -322,10 +334,6 @@ int Version(const std::string& strPlugin)
     return EXIT_SUCCESS;
 }
 
-std::string Absolute(const std::string& strPath)
-{
-    return strPath.empty() ? strPath : Utf8Path(fs::absolute(PathFromUtf8(strPath)));
-}
 
 // What was wrong with the command line, in the host's words rather than the parser's.
 std::string ParseErrorText(const CLI::ParseError& error)
@@ -408,10 +416,7 @@ int Run(std::vector<std::string> args)
             std::cerr << USAGE << "demo runs a short session on the sample game; play GAMEFILE lets you play.\n";
             return EXIT_CANNOT_START;
         }
-        for (std::string& strFile : files)
-            strFile = Absolute(strFile);
         strHome = Absolute(strHome);
-        strScript = Absolute(strScript);
         if (pDemo->parsed())
             return Demo(strModule, bTrace, bKeepHome, strHome);
         return Play(files, strScript, bBail, strHome, strModule, bTrace);

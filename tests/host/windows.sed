@@ -1,7 +1,6 @@
 # The lines of a transcript that the Windows program words in its platform's own way: the system's
-# reason for a module it cannot load, a path it has made absolute, the home by default, and file
-# modes, which Windows does not have (its replace keeps the file's access list instead).
+# reason for a module it cannot load, the home by default, and file modes, which Windows does not
+# have (its replace keeps the file's access list instead).
 s|^\(sightlines-host: cannot load plug-in <work>/missing.so:\) .*|\1 Module not found|
-s|^sightlines-host: <work>/\.: cannot be read: it is a folder$|sightlines-host: <work>: cannot be read: it is a folder|
 s|^home: <work>/userhome/\.local/share/|home: <local-app-data>/|
 s|^settings: 640, link: |settings: 644, link: |
