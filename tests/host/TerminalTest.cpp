@@ -84,10 +84,10 @@ public:
         m_fd = -1;
     }
 
-    // Reads until the text has appeared since the last wait; false after 20 seconds without it.
-    bool WaitFor(const std::string& strText)
+    // Reads until the text has appeared since the last wait; false after nSeconds without it.
+    bool WaitFor(const std::string& strText, int nSeconds = 20)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(nSeconds);
         for (;;) {
             size_t nFound = m_strOutput.find(strText, m_nSeen);
             if (nFound != std::string::npos) {
@@ -418,7 +418,8 @@ TEST_F(TerminalTest, CtrlCAbandonsAReload)
 {
     std::string strGameFile = LongGameFile(m_home, 40000, 20);
     CTerminalHost host(Home(), {strGameFile});
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    // A file that takes a while to read takes longer with the sanitizers, on a busy machine.
+    ASSERT_TRUE(host.WaitFor(PROMPT, 300)) << host.Output();
     host.Type("open Long 40000\r");
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("reload\r");
