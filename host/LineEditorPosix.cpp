@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "CommandLine.h"
 #include "NameMatch.h"
+#include "Terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -129,8 +130,8 @@ void ShowCandidates(const std::vector<std::string>& names)
         bool bLast = (i + 1) % nPerLine == 0 || i + 1 == names.size();
         strList += names[i] + (bLast ? "\n" : std::string(nWidest + 2 - DisplayWidth(names[i]), ' '));
     }
-    std::fputs(strList.c_str(), rl_outstream ? rl_outstream : stdout);
-    std::fflush(rl_outstream ? rl_outstream : stdout);
+    std::fputs(strList.c_str(), rl_outstream);
+    std::fflush(rl_outstream);
     // The prompt and the line typed so far, again, under the list.
     ::rl_on_new_line();
     ::rl_forced_update_display();
@@ -215,6 +216,7 @@ CLineEditor::CLineEditor()
     rl_basic_word_break_characters = " \t";
     rl_completer_quote_characters = "";
     rl_attempted_completion_function = Complete;
+    rl_outstream = EditingOutput() == 2 ? stderr : stdout;
     stifle_history(HISTORY_LINES);
     m_strHistoryFile = HistoryFile();
     if (!m_strHistoryFile.empty())

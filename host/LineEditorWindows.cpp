@@ -18,7 +18,7 @@ void CLineEditor::SetCompleter(Completer)
 
 bool CLineEditor::ReadLine(const char* pszPrompt, std::string& strLine)
 {
-    WriteTerminal(1, pszPrompt);
+    WriteTerminal(EditingOutput(), pszPrompt);
     HANDLE hInput = ::GetStdHandle(STD_INPUT_HANDLE);
     std::wstring line;
     while (line.empty() || line.back() != L'\n') {

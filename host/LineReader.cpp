@@ -9,7 +9,8 @@
 
 CLineReader::CLineReader(std::istream& in, bool bStandardInput) : m_in(in), m_bStandardInput(bStandardInput)
 {
-    if (!bStandardInput || !IsTerminal(0) || !IsTerminal(1))
+    // A person types at the terminal standard input reads, wherever the output goes.
+    if (!bStandardInput || !IsTerminal(0))
         return;
     EndInputOnSignal();
     m_pEditor = std::make_unique<CLineEditor>();

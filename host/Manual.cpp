@@ -111,8 +111,10 @@ void WriteManualPage(std::ostream& out, const CLI::App& app, const char* pszUsag
     for (const auto& command : CSession::CommandHelp())
         out << ".TP\n.B " << Roff(command.first) << "\n" << Filled(command.second) << "\n";
     out << ".PP\n"
-        << Filled("Ctrl-C at the prompt abandons the line; while a command runs, it stops the command and "
-                  "gives the prompt back.")
+        << Filled("The prompt, line editing and completion come when standard input is a terminal; where "
+                  "standard output goes to a file or a pipe, the prompt and the line typed are shown on "
+                  "standard error. Ctrl-C at the prompt abandons the line; while a command runs, it stops "
+                  "the command and gives the prompt back.")
         << "\n"
         << ".SH ENVIRONMENT\n"
         << ".TP\n.B XDG_DATA_HOME\nWhere the default home is, when it is an absolute path.\n"

@@ -21,6 +21,13 @@ int WriteError();
 // Why the last read of standard input failed, as the C library's error number.
 int ReadError();
 
+// Where the prompt and the line being typed are shown (1 or 2): standard output at a terminal; else
+// standard error at one, so that output sent to a file or a pipe holds no prompts.
+inline int EditingOutput()
+{
+    return !IsTerminal(1) && IsTerminal(2) ? 2 : 1;
+}
+
 // Writes to standard output or error (1 or 2) past the streams and their filter: the prompt and
 // the progress line, which rewrite the terminal's line with its escape sequences.
 void WriteTerminal(int fd, const std::string& strText);

@@ -147,7 +147,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
         if (nSignal == SIGINT && reader.Interactive()) {
             // Ctrl-C at the prompt abandons the line, as in other shells.
             nSignal = 0;
-            std::cout << "^C\n";
+            WriteTerminal(EditingOutput(), "^C\n");
             continue;
         }
         if (!bRead && !reader.Error().empty()) {
@@ -161,7 +161,7 @@ int RunLines(CSession& session, CLineReader& reader, const SRunOptions& options)
         if (nSignal || !bRead) {
             // Ctrl-D or a signal at the prompt: what follows goes on a line of its own.
             if (reader.Interactive() && nSignal != SIGNAL_HANGUP)
-                std::cout << "\n";
+                WriteTerminal(EditingOutput(), "\n");
             break;
         }
         ++nLine;
@@ -308,9 +308,11 @@ int Play(const std::vector<std::string>& typedFiles, const std::string& strTyped
     CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
     CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
-    if (reader.Interactive())
-        std::cout << "Type help for the commands, quit to leave"
-                  << (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n");
+    if (reader.Interactive()) {
+        std::cout.flush();
+        WriteTerminal(EditingOutput(), std::string("Type help for the commands, quit to leave") +
+                                           (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n"));
+    }
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;

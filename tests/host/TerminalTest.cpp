@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -18,30 +19,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How a host is started, where a test needs other than the usual.
+struct SHostSetup
+{
+    // Where the history is kept; inside the home when empty.
+    std::string strStateHome;
+    // Whether the host runs behind a shell that ignores the hang-up.
+    bool bIgnoreHangUp = false;
+    const char* pszLang = "C.UTF-8";
+    unsigned short nColumns = 160;
+    // Standard output goes to this file, as into a pipe, where it is not empty.
+    std::string strOutputFile;
+};
+
 // A host running at a terminal of its own, in a fresh home.
 class CTerminalHost
 {
 public:
     CTerminalHost(const std::string& strHome, const std::vector<std::string>& gameFiles,
-                  const std::string& strStateHome = std::string(), bool bIgnoreHangUp = false,
-                  const char* pszLang = "C.UTF-8", unsigned short nColumns = 160)
+                  const SHostSetup& setup = SHostSetup())
     {
         std::vector<std::string> args = {SIGHTLINES_HOST, "--home", strHome, "--plugin", SIGHTLINES_MODULE, "play"};
         args.insert(args.end(), gameFiles.begin(), gameFiles.end());
         winsize size = {};
         size.ws_row = 50;
-        size.ws_col = nColumns;
+        size.ws_col = setup.nColumns;
         m_pid = ::forkpty(&m_fd, nullptr, nullptr, &size);
         if (m_pid == 0) {
-            ::setenv("LANG", pszLang, 1);
+            ::setenv("LANG", setup.pszLang, 1);
             ::unsetenv("LC_ALL");
             ::unsetenv("LC_CTYPE");
             ::setenv("TERM", "xterm", 1);
             // The history goes inside the test's home unless the test says where.
-            ::setenv("XDG_STATE_HOME", (strStateHome.empty() ? strHome + "/.state" : strStateHome).c_str(), 1);
+            ::setenv("XDG_STATE_HOME", (setup.strStateHome.empty() ? strHome + "/.state" : setup.strStateHome).c_str(), 1);
+            if (!setup.strOutputFile.empty()) {
+                int fd = ::open(setup.strOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+                    ::_exit(126);
+                ::close(fd);
+            }
             // Behind a shell that ignores the hang-up and stays: the host, not the session's leader,
             // then gets no hang-up signal from the system when the terminal goes.
-            if (bIgnoreHangUp) {
+            if (setup.bIgnoreHangUp) {
                 ::signal(SIGHUP, SIG_IGN);
                 pid_t pid = ::fork();
                 if (pid > 0) {
@@ -162,6 +181,13 @@ protected:
 
 const char PROMPT[] = "sightlines> ";
 
+SHostSetup StateIn(const std::string& strStateHome)
+{
+    SHostSetup setup;
+    setup.strStateHome = strStateHome;
+    return setup;
+}
+
 } // namespace
 
 TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
@@ -181,7 +207,9 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
 // On a narrow terminal, help keeps every line within it, breaking between words.
 TEST_F(TerminalTest, HelpFitsANarrowTerminal)
 {
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), false, "C.UTF-8", 36);
+    SHostSetup setup;
+    setup.nColumns = 36;
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("help\r");
     ASSERT_TRUE(host.WaitFor("tells more.")) << host.Output();
@@ -201,7 +229,9 @@ TEST_F(TerminalTest, HelpFitsANarrowTerminal)
 // A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
 TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
 {
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), false, "C");
+    SHostSetup setup;
+    setup.pszLang = "C";
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("open \"Andromeda Rim\" 1\r");
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
@@ -209,6 +239,30 @@ TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
     EXPECT_TRUE(host.WaitFor("selected 1 row")) << host.Output();
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
+}
+
+// Typed at a terminal with the output going to a file (as into `| tee log`): still a person's
+// session, its prompts and editing on the terminal, its output alone in the file.
+TEST_F(TerminalTest, OutputToAFileKeepsTheSessionInteractive)
+{
+    SHostSetup setup;
+    setup.strOutputFile = (m_home / "log").string();
+    fs::create_directories(m_home);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("ope\t\"And\t 1\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("gmaes\r");
+    ASSERT_TRUE(host.WaitFor("error:")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    std::ifstream log(setup.strOutputFile);
+    std::string strLog((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(strLog.find("opened \"Andromeda Rim\", turn 1"), std::string::npos) << strLog;
+    EXPECT_EQ(strLog.find(PROMPT), std::string::npos) << strLog;
+    EXPECT_EQ(strLog.find("Type help"), std::string::npos) << strLog;
+    EXPECT_EQ(host.Output().find("opened"), std::string::npos) << host.Output();
 }
 
 TEST_F(TerminalTest, CtrlCAtThePromptClearsTheLine)
@@ -286,7 +340,9 @@ TEST_F(TerminalTest, ClosedTerminalEndsTheSessionAsAHangUp)
 {
     for (bool bIgnored : {false, true}) {
         fs::remove_all(m_home);
-        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, std::string(), bIgnored);
+        SHostSetup setup;
+        setup.bIgnoreHangUp = bIgnored;
+        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
         ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
         host.Type("open \"Andromeda Rim\" 1\r");
         ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
@@ -436,7 +492,7 @@ TEST_F(TerminalTest, CtrlCAbandonsAReload)
 
 TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
 {
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, (m_home / "state").string());
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn((m_home / "state").string()));
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("ope\t");
     host.Type("and\t");
@@ -481,8 +537,8 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
 TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
 {
     std::string strState = (m_home / "state").string();
-    CTerminalHost first((m_home / "first").string(), {SIGHTLINES_SAMPLE}, strState);
-    CTerminalHost second((m_home / "second").string(), {SIGHTLINES_SAMPLE}, strState);
+    CTerminalHost first((m_home / "first").string(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+    CTerminalHost second((m_home / "second").string(), {SIGHTLINES_SAMPLE}, StateIn(strState));
     ASSERT_TRUE(first.WaitFor(PROMPT)) << first.Output();
     ASSERT_TRUE(second.WaitFor(PROMPT)) << second.Output();
     first.Type("games\r");
@@ -513,7 +569,7 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
                 history << "old" << i << "\n";
         }
         for (const char* pszTyped : {"games\r", "about\r"}) {
-            CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+            CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
             ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
             host.Type(pszTyped);
             ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
@@ -536,7 +592,7 @@ TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
 {
     std::string strState = (m_home / "state").string();
     {
-        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
         ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
         host.Type("games\r");
         ASSERT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
@@ -545,7 +601,7 @@ TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
     }
     EXPECT_EQ(fs::status(strState + "/sightlines-host/history").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, strState);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     // Up arrow, twice: past "quit" to "games".
     host.Type("\x1b[A");
