@@ -93,9 +93,13 @@ void CSession::Why(const Args& args)
     else
         strWhy = std::string("filtering is on, and the plug-in has not recorded this race as met in this game") +
                  (bAtWar ? "; it is at war, but \"Show races when war\" is off." : ".");
-    if (bFiltering && !bRecorded)
-        strWhy += " Whether the game has an entry of its own cannot be seen from outside: a game with no race "
-                  "recorded yet counts as filtered too.";
+    // A game with a race recorded has an entry; one with none may have none yet, which looks the same.
+    bool bAnyRecorded = false;
+    for (const SRaceState& other : game.FindTurn(m_nTurn)->races)
+        bAnyRecorded = bAnyRecorded || (bFiltering && AskFilter(*m_pPlugin, m_strGame, other.strName, "Peace"));
+    if (bFiltering && !bAnyRecorded)
+        strWhy += " No race of this table is recorded in this game: it may have no entry yet, and a game without "
+                  "one counts as filtered too.";
     m_out << "  why: " << Wrapped(strWhy, 7).substr(7);
     // The evidence, turn by turn, as the plug-in would find it.
     std::string strPlanets, strPassedOver, strShips;
