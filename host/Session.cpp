@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "NameMatch.h"
 #include "RaceTable.h"
+#include "Terminal.h"
 #include "TextLayout.h"
 #include "framework/CReplaceFile.h"
 #include "framework/Decimal.h"
@@ -128,9 +129,10 @@ CSession::CSession(SGameData data, std::vector<std::string> gameFiles, const std
         else if (!strHead.empty() && strHead.find_first_not_of("0123456789") == std::string::npos)
             m_menu[FxAtoi(strHead.c_str())] = strValue.Str();
     }
-    m_out << "loaded " << (m_strPluginName.empty() ? strPluginPath : ToUtf8(m_strPluginName)) << ", "
-          << m_menu.size() << " menu commands" << (m_strFilteredTable == "13" ? ", filters the race table" : "")
-          << "\n";
+    m_out << Fitted("loaded " + (m_strPluginName.empty() ? strPluginPath : ToUtf8(m_strPluginName)) + ", " +
+                        std::to_string(m_menu.size()) + " menu commands" +
+                        (m_strFilteredTable == "13" ? ", filters the race table" : ""),
+                    0);
     // What the plug-in met reading the race file is said now, while the player can still act on it.
     TellRaceFileReports();
 }
@@ -266,24 +268,24 @@ void CSession::Games()
     bool bAnyOn = false;
     for (const SGame& game : m_data.games) {
         // Runs of turns as ranges: a long game has hundreds.
-        m_out << "  " << QuotedUtf8(game.strName) << ": turns ";
+        std::string strLine = QuotedUtf8(game.strName) + ": turns ";
         for (size_t i = 0; i < game.turns.size();) {
             size_t j = i;
             while (j + 1 < game.turns.size() && game.turns[j + 1].nNumber == game.turns[j].nNumber + 1 &&
                    game.turns[j + 1].bInMemory == game.turns[i].bInMemory)
                 ++j;
-            m_out << (i ? ", " : "") << game.turns[i].nNumber;
+            strLine += (i ? ", " : "") + std::to_string(game.turns[i].nNumber);
             if (j > i)
-                m_out << "-" << game.turns[j].nNumber;
-            m_out << (game.turns[i].bInMemory ? "" : " (on disk)");
+                strLine += "-" + std::to_string(game.turns[j].nNumber);
+            strLine += game.turns[i].bInMemory ? "" : " (on disk)";
             i = j + 1;
         }
         if (m_strFilteredTable == "13") {
             bool bOn = FilteringOn(game.strName);
             bAnyOn = bAnyOn || bOn;
-            m_out << "; filtering " << (bOn ? "on" : "off");
+            strLine += std::string("; filtering ") + (bOn ? "on" : "off");
         }
-        m_out << "\n";
+        m_out << Fitted(strLine, 2);
     }
     if (bAnyOn && !m_bGamesHintGiven) {
         m_bGamesHintGiven = true;
@@ -389,10 +391,10 @@ void CSession::ShowTable()
     bool bFiltered = m_strFilteredTable == "13";
     if (bFiltered)
         FilterRaceTable(*m_pPlugin, m_strGame, rows);
-    m_out << "race table of " << QuotedUtf8(m_strGame) << ", turn " << m_nTurn;
+    std::string strHeading = "race table of " + QuotedUtf8(m_strGame) + ", turn " + std::to_string(m_nTurn);
     if (bFiltered)
-        m_out << ", filtering " << (FilteringOn(m_strGame) ? "on" : "off");
-    m_out << ":\n" << RenderRaceTable(rows);
+        strHeading += std::string(", filtering ") + (FilteringOn(m_strGame) ? "on" : "off");
+    m_out << Fitted(strHeading + ":", 0) << RenderRaceTable(rows, TerminalColumns());
     // What changed since this game's table was last shown, so that nothing drops out unsaid.
     std::map<std::string, bool>& last = m_lastShown[m_strGame];
     std::string strNowShown, strNowHidden;
@@ -405,9 +407,9 @@ void CSession::ShowTable()
         last[row.cells[0]] = row.bShown;
     }
     if (!strNowShown.empty())
-        m_out << "  now shown: " << strNowShown << "\n";
+        m_out << Fitted("now shown: " + strNowShown, 2);
     if (!strNowHidden.empty())
-        m_out << "  now hidden: " << strNowHidden << "\n";
+        m_out << Fitted("now hidden: " + strNowHidden, 2);
 }
 
 void CSession::OnRefresh(const std::string& strGame)

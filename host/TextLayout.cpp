@@ -3,19 +3,6 @@
 #include "Terminal.h"
 
 #include <algorithm>
-#include <sstream>
-
-namespace {
-
-size_t Columns(const std::string& str)
-{
-    size_t n = 0;
-    for (char ch : str)
-        n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    return n;
-}
-
-} // namespace
 
 size_t TextWidth()
 {
@@ -26,16 +13,32 @@ size_t TextWidth()
 
 std::string Wrapped(const std::string& strText, size_t nIndent, size_t nWidth)
 {
-    std::istringstream words(strText);
-    std::string strOut, strLine, strWord;
-    while (words >> strWord) {
-        if (!strLine.empty() && nIndent + Columns(strLine) + 1 + Columns(strWord) > nWidth) {
-            strOut += std::string(nIndent, ' ') + strLine + "\n";
-            strLine.clear();
+    std::string strOut;
+    const std::string strIndent(nIndent, ' ');
+    size_t nStart = 0;
+    while (nStart < strText.size()) {
+        // The longest run of whole words from nStart that fits, at least one word; counted as it
+        // goes, since a list of names may run to many thousands.
+        size_t nBreak = std::string::npos, nColumns = nIndent, n = nStart;
+        for (; n < strText.size() && strText[n] != '\n'; ++n) {
+            if (strText[n] == ' ' && n > nStart) {
+                if (nBreak != std::string::npos && nColumns > nWidth)
+                    break;
+                nBreak = n;
+            }
+            nColumns += (static_cast<unsigned char>(strText[n]) & 0xC0) != 0x80;
         }
-        strLine += (strLine.empty() ? "" : " ") + strWord;
+        if (n == strText.size() || strText[n] == '\n')
+            nBreak = nColumns > nWidth && nBreak != std::string::npos ? nBreak : n;
+        strOut += strIndent + strText.substr(nStart, nBreak - nStart) + "\n";
+        nStart = nBreak + 1;
     }
-    if (!strLine.empty())
-        strOut += std::string(nIndent, ' ') + strLine + "\n";
     return strOut;
+}
+
+std::string Fitted(const std::string& strText, size_t nIndent)
+{
+    if (TerminalColumns() == 0)
+        return std::string(nIndent, ' ') + strText + "\n";
+    return Wrapped(strText, nIndent);
 }

@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "Signals.h"
 #include "Terminal.h"
+#include "TextLayout.h"
 #include "framework/FileLock.h"
 #include "framework/FileSystem.h"
 
@@ -310,8 +311,9 @@ int Play(const std::vector<std::string>& typedFiles, const std::string& strTyped
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
     if (reader.Interactive()) {
         std::cout.flush();
-        WriteTerminal(EditingOutput(), std::string("Type help for the commands, quit to leave") +
-                                           (CLineEditor::s_bCompletes ? "; Tab completes.\n" : ".\n"));
+        WriteTerminal(EditingOutput(), Wrapped(std::string("Type help for the commands, quit to leave") +
+                                                       (CLineEditor::s_bCompletes ? "; Tab completes." : "."),
+                                                   0));
     }
     SRunOptions options;
     options.bEcho = !reader.Interactive();

@@ -204,8 +204,8 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
     EXPECT_TRUE(Saved());
 }
 
-// On a narrow terminal, help keeps every line within it, breaking between words.
-TEST_F(TerminalTest, HelpFitsANarrowTerminal)
+// On a narrow terminal, help and the race table keep every line within it, breaking between words.
+TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
 {
     SHostSetup setup;
     setup.nColumns = 36;
@@ -222,6 +222,19 @@ TEST_F(TerminalTest, HelpFitsANarrowTerminal)
         EXPECT_LE(strLine.size(), 35u) << strLine;
     }
     EXPECT_NE(strHelp.find("    close the configuration window\r\n    without applying it"), std::string::npos) << strHelp;
+    // The race table, row by row.
+    host.Type("open \"Andromeda Rim\" 2\r");
+    ASSERT_TRUE(host.WaitFor("6 shown, 0 hidden")) << host.Output();
+    std::string strTable = host.Output().substr(host.Output().find("opened"));
+    std::istringstream tableLines(strTable);
+    for (std::string strLine; std::getline(tableLines, strLine);) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        EXPECT_LE(strLine.size(), 35u) << strLine;
+    }
+    EXPECT_NE(strTable.find("race table of \"Andromeda Rim\",\r\nturn 2, filtering off:\r\n  Velari\r\n"),
+              std::string::npos)
+        << strTable;
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
