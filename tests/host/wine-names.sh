@@ -2,13 +2,14 @@
 # sightlines-host.exe unpacked into folders named in the players' languages, with a game file and a
 # home named so too, under a Russian locale (code page 1251) and a French one (1252): a race added,
 # the race file and the settings where they belong, status 0. A home that the code page cannot
-# hold is refused at start, naming the character.
+# hold is refused at start, naming the character. A player whose Windows user name is Cyrillic
+# plays in the default home, under the profile.
 # Usage: wine-names.sh HOST_EXE SAMPLE
 set -uo pipefail
 exe=$(realpath "$1") sample=$(realpath "$2")
 bin=$(dirname "$exe")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'WINEPREFIX="$work/prefix" wineserver -k > /dev/null 2>&1; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir loc
 for locale in ru_RU fr_FR; do
@@ -40,7 +41,27 @@ for c in "ru_RU.UTF-8|Мои игры|café|é" "fr_FR.UTF-8|Jeux vidéo|Дом|
     fail "$locale, home $home: the character not named"
   [ ! -e "$home" ] || fail "$locale, home $home: made all the same"
 done
+# A prefix of its own for a user named Иван, of the bit width under test.
+arch=win32
+[ -d "${WINEPREFIX:-$HOME/.wine}/drive_c/windows/syswow64" ] && arch=win64
+mkdir -p "$work/prefix"
+WINEPREFIX="$work/prefix" WINEARCH=$arch USER=Иван LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 wineboot --init > /dev/null 2>&1
+local_data="$work/prefix/drive_c/users/Иван/AppData/Local"
+[ -d "$local_data" ] || { echo "no profile Иван in the new prefix"; ls "$work/prefix/drive_c/users"; exit 1; }
+WINEPREFIX="$work/prefix" USER=Иван LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
+  wine "Мои игры/sightlines-host.exe" play "Мои игры/игра.json" --script script > out 2>&1 || fail "profile Иван: exit $?"
+grep -qF 'home: C:\users\Иван\AppData\Local\sightlines-host' out || fail "profile Иван: the home not named"
+iconv -f CP1251 -t UTF-8 "$local_data/sightlines-host/PLUGINS/Sightlines.ini" | tr -d '\r' | grep -qx "Zorg" ||
+  fail "profile Иван: Zorg is not in the race file under the profile"
+# Under a Western code page, that profile's name cannot reach the plug-in: said, nothing made.
+rm -rf "$local_data/sightlines-host"
+WINEPREFIX="$work/prefix" USER=Иван LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
+  wine "Мои игры/sightlines-host.exe" play "Мои игры/игра.json" --script script > out 2>&1
+status=$?
+[ "$status" = 2 ] || fail "profile Иван, fr_FR: exit $status, not 2"
+grep -q "the system's code page has no \"И\"" out || fail "profile Иван, fr_FR: the character not named"
+[ ! -e "$local_data/sightlines-host" ] || fail "profile Иван, fr_FR: a home made all the same"
 # The Windows way to ask for help.
 wine "Мои игры/sightlines-host.exe" /? > out 2>&1 || fail "/?: exit $?"
 grep -q "^Usage: sightlines-host" out || fail "/? gives no help"
-echo "unpacked into Мои игры and Jeux vidéo: played, saved, and a home the code page lacks refused"
+echo "unpacked into Мои игры and Jeux vidéo, and a profile Иван: played, saved, and a home the code page lacks refused"
