@@ -609,11 +609,13 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
     {
         const char* pszName;
         bool bAcl;
-        bool bWriteFails;
+        // The step that fails once the copy of the file is made; FX_FILE_OPEN for none.
+        FX_FILE_STEP nFails;
     };
-    const Case cases[] = {{"shared by its mode", false, false},
-                          {"shared by an access list", true, false},
-                          {"a write that fails", false, true}};
+    const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN},
+                          {"shared by an access list", true, FX_FILE_OPEN},
+                          {"a write that fails", false, FX_FILE_WRITE},
+                          {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
@@ -631,17 +633,21 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             CGameList games;
             games.Load("race.ini");
             games.AddRace("Old", "New");
-            // The write over the file, once its copy is made: the copy then goes back over it.
+            // A step after the copy is made: a write over the file fails, and the copy goes back over
+            // it; a copy not durable is never written over the file.
+            static FX_FILE_STEP s_nStep;
             static int s_nFailed = 0;
-            if (c.bWriteFails)
+            s_nStep = c.nFails;
+            if (c.nFails != FX_FILE_OPEN)
                 FxSetFileFaultHook([](FX_FILE_STEP n) {
-                    return n == FX_FILE_WRITE && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ == 0 ? 1 : 0;
+                    return n == s_nStep && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ == 0 ? 1 : 0;
                 });
             ::_exit(games.Save("race.ini") ? 0 : 1);
         }
         int nStatus = -1;
         ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-        EXPECT_EQ(nStatus, c.bWriteFails ? 1 << 8 : 0) << c.pszName;
+        bool bFails = c.nFails != FX_FILE_OPEN;
+        EXPECT_EQ(nStatus, bFails ? 1 << 8 : 0) << c.pszName;
         ASSERT_EQ(::stat("race.ini", &after), 0);
         EXPECT_EQ(after.st_uid, nOwner) << c.pszName;
         EXPECT_EQ(after.st_gid, nOwner) << c.pszName;
@@ -653,7 +659,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                       static_cast<ssize_t>(sizeof acl));
             EXPECT_EQ(std::memcmp(read, acl, sizeof acl), 0) << c.pszName;
         }
-        EXPECT_EQ(ReadFile("race.ini"), c.bWriteFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
         EXPECT_EQ(ReadFile("race.ini.bak"), strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }
