@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two users' homes sharing one PLUGINS folder: the race file belongs to the first, the second may
 # write it. A session of the second keeps the file the first's, and the first's next session still
-# saves. Needs root to be both users; skipped (77) otherwise.
+# saves. The write over the file, seen from outside where strace runs: its new length synced before
+# its new content, and the content synced. Needs root to be both users; skipped (77) otherwise.
 # Usage: owner.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -11,17 +12,35 @@ trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 cd "$work" || exit 1
 owner=4242 other=$(id -u nobody)
+tracer=()
 as() { # UID HOME RACE: a session of UID on HOME that adds RACE
   printf '%s\n' 'open "Andromeda Rim" 1' "add $3" > "script-$3"
-  setpriv --reuid="$1" --regid="$1" --clear-groups "$HOST" --home "$2" --plugin "$MODULE" play "$SAMPLE" \
-    --script "script-$3" > "out-$3" 2>&1
+  "${tracer[@]}" setpriv --reuid="$1" --regid="$1" --clear-groups "$HOST" --home "$2" --plugin "$MODULE" \
+    play "$SAMPLE" --script "script-$3" > "out-$3" 2>&1
 }
 fail() { echo "$*"; cat out-*; ls -ln first/PLUGINS; exit 1; }
 mkdir -p first/PLUGINS second && chown -R "$owner:$owner" first && chown "$other" second
 as "$owner" first Zorg || fail "the owner's first session failed"
 chmod 777 first/PLUGINS && chmod 666 first/PLUGINS/Sightlines.ini
 ln -s "$work/first/PLUGINS" second/PLUGINS
+# LeakSanitizer cannot run under a tracer.
+if command -v strace > /dev/null && strace -qq -o /dev/null true 2> /dev/null; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+  tracer=(strace -f -qq -o "$work/trace" -e trace=ftruncate,fsync,pwrite64,close)
+fi
 as "$other" second Skarn || fail "the other user's session failed"
+tracer=()
+if [ -e trace ]; then
+  # On the file its zeros were written over: cut to its new length, synced, its content, synced,
+  # before it is closed.
+  awk 'step == 0 && match($0, /pwrite64\([0-9]+, "\\0/) { fd = substr($0, RSTART + 9) + 0; step = 1; next }
+       step == 1 && index($0, "ftruncate(" fd ",") { step = 2; next }
+       step == 2 && index($0, "fsync(" fd ")") { step = 3; next }
+       (step == 2 || step == 4) && (index($0, "pwrite64(" fd ",") || index($0, "close(" fd ")")) { exit 1 }
+       step == 3 && index($0, "pwrite64(" fd ",") { step = 4; next }
+       step == 4 && index($0, "fsync(" fd ")") { step = 5 }
+       END { exit step != 5 }' trace || { cat trace; fail "the write over the file was not synced step by step"; }
+fi
 [ "$(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)" = "$owner:$owner:666" ] ||
   fail "the race file changed hands: $(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)"
 as "$owner" first Oshenni || fail "the owner's later session failed"
