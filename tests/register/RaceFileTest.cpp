@@ -306,6 +306,18 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
             EXPECT_NE(std::string(reports[0].GetString()).find(c.pszReport), std::string::npos) << reports[0].GetString();
         }
     }
+    // The replace fails once the backup has taken the file: the backup before this save comes back.
+    WriteFile("race.ini", strOld);
+    WriteFile("race.ini.bak", strOlder);
+    static int s_nRenames;
+    s_nRenames = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME && ++s_nRenames == 2 ? 1 : 0; });
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_GE(s_nRenames, 2);
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
     static int s_nWrites;
