@@ -26,7 +26,7 @@ ln -s "$work/first/PLUGINS" second/PLUGINS
 # LeakSanitizer cannot run under a tracer.
 if command -v strace > /dev/null && strace -qq -o /dev/null true 2> /dev/null; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-  tracer=(strace -f -qq -o "$work/trace" -e trace=ftruncate,fsync,pwrite64,close)
+  tracer=(strace -f -qq -o "$work/trace" -e trace=openat,ftruncate,fsync,pwrite64,close)
 fi
 as "$other" second Skarn || fail "the other user's session failed"
 tracer=()
@@ -40,6 +40,11 @@ if [ -e trace ]; then
        step == 3 && index($0, "pwrite64(" fd ",") { step = 4; next }
        step == 4 && index($0, "fsync(" fd ")") { step = 5 }
        END { exit step != 5 }' trace || { cat trace; fail "the write over the file was not synced step by step"; }
+  # Every file the save made new (its copy of the file, the settings' new file) synced before it is closed.
+  awk 'index($0, "O_EXCL") && match($0, /= [0-9]+$/) { made[substr($0, RSTART + 2) + 0] = 1; next }
+       match($0, /fsync\([0-9]+/) { made[substr($0, RSTART + 6) + 0] = 0; next }
+       match($0, /close\([0-9]+/) { fd = substr($0, RSTART + 6) + 0; if (made[fd]) exit 1 }' trace ||
+    { cat trace; fail "a file the save made was closed before it was synced"; }
 fi
 [ "$(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)" = "$owner:$owner:666" ] ||
   fail "the race file changed hands: $(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)"

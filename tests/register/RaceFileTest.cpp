@@ -623,16 +623,20 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         bool bAcl;
         // The step that fails once the copy of the file is made; FX_FILE_OPEN for none.
         FX_FILE_STEP nFails;
+        // The user's own file, of a group the user is not in.
+        bool bOwnFileOfAnotherGroup;
     };
-    const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN},
-                          {"shared by an access list", true, FX_FILE_OPEN},
-                          {"a write that fails", false, FX_FILE_WRITE},
-                          {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER}};
+    const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
+                          {"shared by an access list", true, FX_FILE_OPEN, false},
+                          {"a write that fails", false, FX_FILE_WRITE, false},
+                          {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER, false},
+                          {"the user's own, of another group", false, FX_FILE_OPEN, true}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
         WriteFile("race.ini", strOld);
-        ASSERT_EQ(::chown("race.ini", nOwner, nOwner), 0);
+        const uid_t nFileOwner = c.bOwnFileOfAnotherGroup ? nUser : nOwner;
+        ASSERT_EQ(::chown("race.ini", nFileOwner, nOwner), 0);
         ASSERT_EQ(::chmod("race.ini", 0666), 0);
         if (c.bAcl && ::setxattr("race.ini", "system.posix_acl_access", acl, sizeof acl, 0) != 0)
             GTEST_SKIP() << "no access lists on this file system";
@@ -661,7 +665,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         bool bFails = c.nFails != FX_FILE_OPEN;
         EXPECT_EQ(nStatus, bFails ? 1 << 8 : 0) << c.pszName;
         ASSERT_EQ(::stat("race.ini", &after), 0);
-        EXPECT_EQ(after.st_uid, nOwner) << c.pszName;
+        EXPECT_EQ(after.st_uid, nFileOwner) << c.pszName;
         EXPECT_EQ(after.st_gid, nOwner) << c.pszName;
         EXPECT_EQ(after.st_mode, before.st_mode) << c.pszName;
         EXPECT_EQ(after.st_ino, before.st_ino) << c.pszName;
