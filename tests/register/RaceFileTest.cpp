@@ -306,7 +306,9 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
             EXPECT_NE(std::string(reports[0].GetString()).find(c.pszReport), std::string::npos) << reports[0].GetString();
         }
     }
-    // The replace fails once the backup has taken the file: the backup before this save comes back.
+#ifndef _WIN32
+    // The replace fails once the backup has taken the file (on Windows the replace itself takes it):
+    // the backup before this save comes back.
     WriteFile("race.ini", strOld);
     WriteFile("race.ini.bak", strOlder);
     static int s_nRenames;
@@ -318,6 +320,7 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_EQ(ReadFile("race.ini"), strOld);
     EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+#endif
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
     static int s_nWrites;
