@@ -210,6 +210,8 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         {"cut short", std::string(LOADED).substr(0, 20), false, addDelta, strOursOnly, "not whole"},
         {"cut at a line end", "+G1\r\nAlpha\r\n", false, addDelta, strOursOnly, "not whole"},
         {"re-encoded", Utf16("+G1\r\nAlpha\r\n\r\n-G2\r\n\r\n"), false, addDelta, strOursOnly, "not whole"},
+        {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", false, addDelta, strOursOnly, "not whole"},
+        {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", false, addDelta, strOursOnly, "not whole"},
         {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", false, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", "not whole"},
         {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", true, addDelta,
