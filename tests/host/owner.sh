@@ -45,6 +45,11 @@ if [ -e trace ]; then
        match($0, /fsync\([0-9]+/) { made[substr($0, RSTART + 6) + 0] = 0; next }
        match($0, /close\([0-9]+/) { fd = substr($0, RSTART + 6) + 0; if (made[fd]) exit 1 }' trace ||
     { cat trace; fail "a file the save made was closed before it was synced"; }
+  # The folder synced: the copy's name and the new file's are on disk.
+  awk 'index($0, "O_DIRECTORY") && match($0, /= [0-9]+$/) { folder[substr($0, RSTART + 2) + 0] = 1; next }
+       match($0, /fsync\([0-9]+/) && folder[substr($0, RSTART + 6) + 0] { synced++ }
+       match($0, /close\([0-9]+/) { folder[substr($0, RSTART + 6) + 0] = 0 }
+       END { exit synced < 2 }' trace || { cat trace; fail "the folder was not synced"; }
 fi
 [ "$(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)" = "$owner:$owner:666" ] ||
   fail "the race file changed hands: $(stat -c %u:%g:%a first/PLUGINS/Sightlines.ini)"
