@@ -24,6 +24,9 @@
 namespace {
 
 const int HISTORY_LINES = 1000;
+// How long another session's hold on the history is waited for, and how often it is tried, in ms.
+const int HISTORY_WAIT = 2000;
+const int HISTORY_WAIT_STEP = 50;
 
 CLineEditor::Completer g_completer;
 
@@ -43,6 +46,23 @@ char* Copy(const std::string& str)
     if (psz)
         std::memcpy(psz, str.c_str(), str.size() + 1);
     return psz;
+}
+
+// Takes the lock of the history file, for a while at most: a session that holds it longer is stuck,
+// and this one still has to end. Where the file system gives no locks, the file goes unlocked.
+bool LockHistory(int fd)
+{
+    for (int nWaited = 0;; nWaited += HISTORY_WAIT_STEP) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (nWaited >= HISTORY_WAIT) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        ::usleep(HISTORY_WAIT_STEP * 1000);
+    }
 }
 
 // Adds the newest nNew lines of the editor's history to the file, as the editor writes them, and
@@ -69,7 +89,7 @@ bool AppendHistory(const std::string& strFile, int nNew)
     if (fd < 0)
         return false;
     bool bSaved = false;
-    if (::flock(fd, LOCK_EX) == 0) {
+    if (LockHistory(fd)) {
         std::string strText;
         char buffer[4096];
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
@@ -233,7 +253,7 @@ CLineEditor::~CLineEditor()
     int nNew = std::min(m_nAdded, history_length);
     if (nNew > 0 && !AppendHistory(m_strHistoryFile, nNew))
         std::fprintf(stderr, "sightlines-host: the history was not saved: %s: %s\n", m_strHistoryFile.c_str(),
-                     std::strerror(errno ? errno : EIO));
+                     errno == EWOULDBLOCK ? "another session held it for 2 s" : std::strerror(errno ? errno : EIO));
 }
 
 void CLineEditor::SetCompleter(Completer completer)

@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -566,6 +567,35 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
     std::string strHistory((std::istreambuf_iterator<char>(history)), std::istreambuf_iterator<char>());
     EXPECT_NE(strHistory.find("games\n"), std::string::npos) << strHistory;
     EXPECT_NE(strHistory.find("about\n"), std::string::npos) << strHistory;
+}
+
+// A history that another session holds and does not let go of costs this one its lines, said, but
+// never its end.
+TEST_F(TerminalTest, HistoryHeldByAnotherSessionIsWaitedForAWhileOnly)
+{
+    std::string strState = (m_home / "state").string();
+    fs::create_directories(strState + "/sightlines-host");
+    std::string strHistory = strState + "/sightlines-host/history";
+    {
+        std::ofstream history(strHistory);
+        history << "_HiStOrY_V2_\nold\n";
+    }
+    int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("games\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    EXPECT_TRUE(host.WaitFor("the history was not saved: " + strHistory + ": another session held it for 2 s"))
+        << host.Output();
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    ::close(fd);
+    std::ifstream history(strHistory);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
+              "_HiStOrY_V2_\nold\n");
+    EXPECT_TRUE(Saved());
 }
 
 // A full history keeps each session's lines: the oldest make room, whatever the file held.
