@@ -108,3 +108,17 @@ TEST(SettingsStoreTest, AFailedSyncIsAWarningAndAFailedWriteChangesNothing)
     EXPECT_TRUE(store.Read("flags", strValue));
     EXPECT_EQ(strValue, "0111");
 }
+
+// What this session wrote is what its next write compares with: another host's later change of the
+// same setting stands.
+TEST(SettingsStoreTest, ASecondWriteKeepsAChangeMadeElsewhereAfterTheFirst)
+{
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"flags", "1111"}, {"other", "x"}}));
+    CSettingsStore store(folder.Path() + "/settings.json");
+    ASSERT_TRUE(store.Write("flags", "0111")) << store.LastError();
+    WriteFile("settings.json", Json({{"flags", "0011"}, {"other", "x"}}));
+    ASSERT_TRUE(store.Write("other", "z")) << store.LastError();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0011"}, {"other", "z"}}));
+    EXPECT_TRUE(store.TakeWarnings().empty());
+}
