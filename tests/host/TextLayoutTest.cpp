@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +76,12 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
     EXPECT_EQ(Lines(strWide)[0], "  Race     Player       Planets  Ships  Ship types  Tech  Population  Score  Relation");
     EXPECT_EQ(Lines(strWide)[1], "  Velari   you                1     11           4     3         870    131  Self");
 
+    // A line as wide as the terminal would wrap there: the table keeps a column free.
+    size_t nWidest = 0;
+    for (const std::string& strLine : Lines(strWide))
+        nWidest = std::max(nWidest, Columns(strLine));
+    EXPECT_EQ(RenderRaceTable(rows, nWidest + 1), strWide);
+    EXPECT_NE(RenderRaceTable(rows, nWidest), strWide);
     std::string strCloser = RenderRaceTable(rows, 80);
     EXPECT_EQ(Lines(strCloser)[1], "  Velari  you               1    11          4    3        870   131 Self");
 

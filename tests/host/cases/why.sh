@@ -31,5 +31,5 @@ SCRIPT
 echo "exit $?"
 # Names with quotes and backslashes are shown as they are typed back.
 printf '{"games": [{"name": "Rim \\"Alpha\\"", "races": [{"name": "Back\\\\slash"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "Back\\\\slash", "relation": "Peace", "shipTypes": 0}]}]}]}' > quoted.json
-printf '%s\n' 'open "rim \"alpha\""' 'why Back\slash' 'why "Back\\slash"' > quoted
+printf '%s\n' 'open "rim \"alpha\""' 'why Back\slash' 'why "Back\\slash"' 'why "Back\\slash" "Rim \"Alpha\""' > quoted
 "$HOST" --home home-quoted --plugin "$MODULE" play quoted.json --script quoted 2>&1 | grep -E '^(opened|stdin|.*error|"Back)'
