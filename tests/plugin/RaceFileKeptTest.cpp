@@ -225,3 +225,16 @@ TEST_F(RaceFileKeptTest, ThrowingHostDoesNotStopStartUpOrShutDown)
     m_module->OnClose();
     EXPECT_EQ(TakeCalls(), (Calls{"WriteRegistry(Sightlines\\flags=1111)"}));
 }
+
+// A race the player added by hand outlives another host's save that removed it meanwhile; one the
+// session only loaded goes with that save.
+TEST_F(RaceFileKeptTest, RaceAddedByHandOutlivesAnotherSavesRemoval)
+{
+    fs::create_directories(fs::path(m_folder.RaceFile()).parent_path());
+    WriteFile(m_folder.RaceFile(), "+G\r\nKrell\r\nVorn\r\n\r\n");
+    m_dm.Answer("Selection(51467,Name)", {{"Count", "1"}, {"1", "Krell"}});
+    Initialize();
+    Command("G", "1", "Add race(s)");
+    WriteFile(m_folder.RaceFile(), "+G\r\nZeta\r\n\r\n");
+    EXPECT_EQ(CloseAndReadRaceFile(), "+G\r\nKrell\r\nZeta\r\n\r\n");
+}
