@@ -78,7 +78,12 @@ TEST_F(UserCommandTest, SelectionWithoutCountOrWithHolesStillRefreshes)
     m_dm.Answer("Selection(51467,Name)", {{"Count", "2"}, {"2", "Beta"}});
     Command("G", "1", "Add race(s)");
     TakeCalls();
-    EXPECT_EQ(CloseAndReadRaceFile(), "-G\r\nBeta\r\n\r\n");
+    // Items it counts but does not hold are applied as empty values: the game gets its entry.
+    m_dm.Answer("Selection(51467,Name)", {{"Count", "100"}});
+    Command("H", "1", "Add race(s)");
+    TakeCalls();
+    EXPECT_EQ(Filter("H", "Stranger"), 1) << "an empty value applied makes the entry, disabled";
+    EXPECT_EQ(CloseAndReadRaceFile(), "-G\r\nBeta\r\n\r\n-H\r\n\r\n");
 }
 
 TEST_F(UserCommandTest, RescanEmptiesTheGameThenScansItsTurns)
