@@ -83,7 +83,11 @@ TEST_F(UserCommandTest, SelectionWithoutCountOrWithHolesStillRefreshes)
     Command("H", "1", "Add race(s)");
     TakeCalls();
     EXPECT_EQ(Filter("H", "Stranger"), 1) << "an empty value applied makes the entry, disabled";
-    EXPECT_EQ(CloseAndReadRaceFile(), "-G\r\nBeta\r\n\r\n-H\r\n\r\n");
+    // The count's own item is one of them.
+    m_dm.Answer("Selection(51467,Name)", {{"Count", "100"}, {"100", "Delta"}});
+    Command("I", "1", "Add race(s)");
+    TakeCalls();
+    EXPECT_EQ(CloseAndReadRaceFile(), "-G\r\nBeta\r\n\r\n-H\r\n\r\n-I\r\nDelta\r\n\r\n");
 }
 
 TEST_F(UserCommandTest, RescanEmptiesTheGameThenScansItsTurns)
