@@ -27,6 +27,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -682,6 +683,26 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         EXPECT_EQ(ReadFile("race.ini.bak"), strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }
+}
+
+// A device put at the file's name during the session (a null device, say) is no file to replace.
+TEST_F(RaceFileTest, DevicePutInTheFilesPlaceIsNotReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a device takes root";
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    CGameList games;
+    ASSERT_TRUE(games.Load("race.ini"));
+    games.AddRace("Old", "New");
+    ASSERT_EQ(std::remove("race.ini"), 0);
+    if (::mknod("race.ini", S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no devices on this file system";
+    EXPECT_FALSE(games.Save("race.ini"));
+    struct stat st;
+    ASSERT_EQ(::lstat("race.ini", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    std::remove("race.ini");
 }
 
 // In a folder anyone may write (sticky, as /tmp), another user's link is not followed, root or not,
