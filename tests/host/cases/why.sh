@@ -29,7 +29,8 @@ quit
 SCRIPT
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
 echo "exit $?"
-# Names with quotes and backslashes are shown as they are typed back.
+# Names with quotes and backslashes are shown as they are typed back; inside double quotes a
+# backslash escapes only a quote or a backslash.
 printf '{"games": [{"name": "Rim \\"Alpha\\"", "races": [{"name": "Back\\\\slash"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "Back\\\\slash", "relation": "Peace", "shipTypes": 0}]}]}]}' > quoted.json
-printf '%s\n' 'open "rim \"alpha\""' 'why Back\slash' 'why "Back\\slash"' 'why "Back\\slash" "Rim \"Alpha\""' > quoted
+printf '%s\n' 'open "rim \"alpha\""' 'why Back\slash' 'why "Back\\slash"' 'why "Back\slash"' 'why "Back\\slash" "Rim \"Alpha\""' > quoted
 "$HOST" --home home-quoted --plugin "$MODULE" play quoted.json --script quoted 2>&1 | grep -E '^(opened|stdin|.*error|"Back)'
