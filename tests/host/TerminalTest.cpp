@@ -567,6 +567,8 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
     std::string strHistory((std::istreambuf_iterator<char>(history)), std::istreambuf_iterator<char>());
     EXPECT_NE(strHistory.find("games\n"), std::string::npos) << strHistory;
     EXPECT_NE(strHistory.find("about\n"), std::string::npos) << strHistory;
+    // The editor's header once, at the top: a second would come back as a typed line.
+    EXPECT_EQ(strHistory.rfind("_HiStOrY_V2_\n"), 0u) << strHistory;
 }
 
 // A history that another session holds and does not let go of costs this one its lines, said, but

@@ -1,4 +1,5 @@
-// Text and the race table laid out for a terminal of a given width.
+// Text and the race table laid out for a terminal of a given width, and controls escaped.
+#include "EscapingOutput.h"
 #include "RaceTable.h"
 #include "TextLayout.h"
 
@@ -100,4 +101,20 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
     EXPECT_NE(strRows.find("  \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b\n    Player steppe_lord,"),
               std::string::npos)
         << strRows;
+}
+
+TEST(EscapingTest, ControlsAreShownAsTheirBytes)
+{
+    // C0 and C1 controls (C1 as UTF-8's two bytes) would drive the terminal; letters and line ends stay.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Evil\x1b[2J", "Evil\\x1b[2J"},
+        {"Rub\x7fout", "Rub\\x7fout"},
+        {"a\xc2\x80z", "a\\xc2\\x80z"},
+        {"a\xc2\x9b" "2J\xc2\x9fz", "a\\xc2\\x9b2J\\xc2\\x9fz"},
+        {"no\xc2\xa0" "break", "no\xc2\xa0" "break"},
+        {"\xd0\x96\xd1\x83\xd0\xba\tx\n", "\xd0\x96\xd1\x83\xd0\xba\tx\n"},
+        {"ends\xc2", "ends\xc2"},
+    };
+    for (const auto& [strText, strShown] : cases)
+        EXPECT_EQ(EscapeControls(strText), strShown) << strText;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The host where locks fail or are held: on a file system that gives no locks (flock failing with
-# ENOLCK, injected by strace) every save succeeds, says so once and leaves no temporary file; a lock
+# ENOLCK or EOPNOTSUPP, injected by strace) the session starts and says the home is not locked, and
+# every save succeeds, says so once and leaves no temporary file; a lock
 # that another process holds delays the save at close a bounded time, and SIGTERM ends that wait
 # with the race file written. Skipped (77) without strace.
 # Usage: locks.sh HOST MODULE SAMPLE
@@ -14,13 +15,15 @@ cd "$work" || exit 1
 has() { tr -d '\r' < home/PLUGINS/Sightlines.ini | grep -qx "$1"; }
 fail() { echo "$*"; for f in err*; do echo "--- $f"; cat "$f"; done; exit 1; }
 
-for race in Zorg Skarn; do
+for run in Zorg:ENOLCK Skarn:EOPNOTSUPP; do
+  race=${run%:*} errno=${run#*:}
   printf '%s\n' 'open "Andromeda Rim" 1' "add $race" "config" 'untick "Show races when war"' ok > script
   # LeakSanitizer cannot run under ptrace.
-  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null -e inject=flock:error=ENOLCK \
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null -e inject=flock:error=$errno \
     "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script > out 2> err-$race
   status=$?
   [ "$status" = 0 ] || fail "no locks, $race: exit $status, not 0"
+  grep -q "the home's file system gives no locks" err-$race || fail "no locks, $errno: the home's lock not said"
   has "$race" || fail "no locks: $race not in the race file"
   # Once for each file saved: the race file and the settings.
   [ "$(grep -c 'race file .*saved without waiting for other saves' err-$race)" = 1 ] || fail "no locks: not said once"

@@ -1,5 +1,10 @@
 // Two sessions on one race file: the one that saves last takes in what the other saved meanwhile.
 #include "TempFolder.h"
+#ifndef _WIN32
+#include "OrdinaryUser.h"
+
+#include <sys/stat.h>
+#endif
 #include "framework/FileFaults.h"
 #include "framework/SaveReport.h"
 #include "register/GameList.h"
@@ -151,6 +156,25 @@ TEST_F(RaceFileMergeTest, ChangedFileThatCannotBeReadIsNotReplaced)
     EXPECT_TRUE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
+#ifndef _WIN32
+    // Another program left it changed and writable only: it cannot be opened to be read.
+    std::string strFolder = m_folder.Path();
+    EXPECT_EQ(RunAsOrdinaryUser(strFolder,
+                                [&] {
+                                    CGameList mine;
+                                    StartSession(mine);
+                                    WriteFile("race.ini", strTheirs);
+                                    ::chmod("race.ini", 0200);
+                                    std::string strWrong;
+                                    if (mine.Save("race.ini"))
+                                        strWrong += "saved over a file it could not read; ";
+                                    ::chmod("race.ini", 0600);
+                                    if (ReadFile("race.ini") != strTheirs)
+                                        strWrong += "its races lost";
+                                    return strWrong;
+                                }),
+              "");
+#endif
 }
 
 TEST_F(RaceFileMergeTest, UnchangedFileIsReadOnceOnly)

@@ -333,6 +333,22 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
+TEST_F(RaceFileTest, SavesOfOneCommandSayTheSameThingOnce)
+{
+    // Adding several races saves once for each; a lock that cannot be taken is told once all the same.
+    CGameList games;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_LOCK ? 1 : 0; });
+    for (const char* pszRace : {"One", "Two", "Three"}) {
+        games.AddRace("G", pszRace);
+        EXPECT_TRUE(games.Save("race.ini"));
+    }
+    FxSetFileFaultHook(nullptr);
+    CStringArray reports;
+    FxTakeSaveReports("race.ini", reports);
+    ASSERT_EQ(reports.GetSize(), 1);
+    EXPECT_NE(std::string(reports[0].GetString()).find("saved without waiting for other saves of it"), std::string::npos);
+}
+
 TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
 {
     std::mt19937 random(20261215);

@@ -16,9 +16,13 @@ cat > late.json <<'JSON'
   "turns": [
     {"number": 3, "planets": [{"id": "1", "owner": "Early"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
     {"number": 5, "planets": [{"id": "2", "owner": "Gone"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
-    {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]}]}
+    {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]},
+  {"name": "The Long Campaign of the Outer Spiral Arm, Second Season for Veterans", "races": [{"name": "Me"}],
+  "turns": [{"number": 1, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]}]}
 JSON
 printf '%s\n' 'open Late 6' 'command Rescan' > late-script
 "$HOST" --home home-late --plugin "$MODULE" play late.json --script late-script > /dev/null
 echo "late turns: exit $?"
+# The games list shows them as runs: 3, 5-6; in a file, a long line stays one line.
+printf 'games\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
 iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
