@@ -213,8 +213,10 @@ std::string CGameFileReader::Problems() const
     for (size_t i = 0; i < problems.size() && i < PROBLEMS_TOLD; ++i)
         str += (str.empty() ? "" : "\n") + m_strName + ":" + LineAndColumn(m_strText, problems[i].first + 1) + ": " +
                problems[i].second;
-    if (problems.size() > PROBLEMS_TOLD)
-        str += "\n" + m_strName + ": " + std::to_string(problems.size() - PROBLEMS_TOLD) + " more problems";
+    if (problems.size() > PROBLEMS_TOLD) {
+        size_t nMore = problems.size() - PROBLEMS_TOLD;
+        str += "\n" + m_strName + ": " + std::to_string(nMore) + (nMore == 1 ? " more problem" : " more problems");
+    }
     return str;
 }
 

@@ -19,12 +19,12 @@ run negative.json
 run "$SAMPLE" "$SAMPLE"
 # Comments are allowed; every content problem of a file is told in one run.
 cat > three.json <<'JSON'
-// Three problems, and comments around them.
+// Four problems, and comments around them.
 {
   "games": [
     {
       "name": "G",   /* the game's name */
-      "races": [{"name": "A"}, {"name": "-Minus"}, {"name": "Trail "}],
+      "races": [{"name": "A"}, {"name": "-Minus"}, {"name": "Trail "}, {"name": "Tab\t"}],
       "turns": [{"number": 1, "number": 2, "planets": [], "races": []}]
     }
   ]
@@ -58,3 +58,15 @@ run root.json
 # A comma left before the end of a list: the comma is named.
 printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n]}\n' > trailing-comma.json
 run trailing-comma.json
+printf '{"games": [\n  {"name": "A", "races": [], "turns": [],}\n]}\n' > trailing-comma-object.json
+run trailing-comma-object.json
+# Twenty problems are told, then how many more there were.
+{
+  printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "races": [], "planets": [\n'
+  for i in $(seq 1 21); do printf '  {"id": "%s", "owner": "Nobody"}%s\n' "$i" "$([ "$i" -lt 21 ] && echo ,)"; done
+  printf ']}]}]}\n'
+} > twenty-one.json
+run twenty-one.json
+# The largest numbers each field takes are taken.
+printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 4294967294, "planets": [], "races": [{"name": "R", "relation": "Peace", "shipTypes": 4294967295, "ships": 18446744073709551615}]}]}]}' > largest.json
+printf 'games\nopen A 4294967294\n' | "$HOST" --home home3 --plugin "$MODULE" play largest.json | grep 'turns\|^opened'

@@ -18,3 +18,17 @@ SCRIPT
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
 echo "exit $?"
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini
+# The game files changed during the session: a reload that no longer finds the open turn keeps the
+# games as they were; one that finds it reads them again.
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets": [], "races": []}, {"number": 2, "planets": [], "races": []}]}]}' > game.json
+{
+  printf 'open A 2\n'
+  for _ in $(seq 100); do grep -q '^opened' out 2> /dev/null && break; sleep 0.1; done
+  printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}]}' > game.json
+  printf 'reload\ngames\n'
+  for _ in $(seq 100); do grep -q 'turns 1-2' out 2> /dev/null && break; sleep 0.1; done
+  printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 2, "planets": [], "races": []}, {"number": 3, "planets": [], "races": []}]}]}' > game.json
+  printf 'reload\ngames\n'
+} | "$HOST" --home home-reload --plugin "$MODULE" play game.json > out
+echo "exit $?"
+cat out

@@ -11,5 +11,5 @@ printf '# \x1a\nabout\n' | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE"
 # The configuration window closed without applying it; psql's way out; names escaped in the table
 # (an escape sequence, a DEL) keep its columns in line.
 printf '{"games": [{"name": "G", "races": [{"name": "Evil\\u001b[2J"}, {"name": "B"}, {"name": "Rub\\u007fout"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Evil\\u001b[2J"}], "races": [{"name": "Evil\\u001b[2J", "relation": "Peace", "shipTypes": 0}, {"name": "B", "relation": "Peace", "shipTypes": 0}, {"name": "Rub\\u007fout", "relation": "War", "shipTypes": 0}]}]}]}' > evil.json
-printf '%s\n' 'open G' config 'untick 3000' cancel 'select b' '\q' | "$HOST" --home home2 --plugin "$MODULE" play evil.json
+printf '%s\n' 'open G' config 'untick 3000' cancel 'select b' '\qx' '\q' | "$HOST" --home home2 --plugin "$MODULE" play evil.json
 echo "exit $?"
