@@ -8,6 +8,8 @@ class CDialog : public CWnd
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
         : m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd) {}
+    // Destroyed while still a dialog: its messages reach its own procedure to the end.
+    ~CDialog() override;
 
     // Creates the dialog modeless, as a child of pParentWnd, from template nIDTemplate of the module
     // that holds the dialog's code.
@@ -18,6 +20,8 @@ public:
     unsigned short GetLanguage() const { return m_wLanguage; }
     // Sets the controls from the bound variables.
     virtual BOOL OnInitDialog();
+    // Dialog units of the template to the window's pixels (as they are, where nothing is drawn).
+    void MapDialogRect(LPRECT lpRect) const;
 
     UINT m_nIDHelp;
 

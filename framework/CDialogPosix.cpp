@@ -1,3 +1,4 @@
+// Simulated dialogs: the template's controls made as simulated windows, in its own units.
 #include "CDialog.h"
 
 #include "CException.h"
@@ -39,40 +40,12 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
     return TRUE;
 }
 
-BOOL CDialog::OnInitDialog()
+void CDialog::MapDialogRect(LPRECT) const
 {
-    UpdateData(FALSE);
-    return TRUE;
 }
 
-void CDialog::OnOK()
+CDialog::~CDialog()
 {
-    if (!UpdateData(TRUE))
-        return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
-void CDialog::EndDialog(int nResult)
-{
-    m_nModalResult = nResult;
-    ShowWindow(SW_HIDE);
-}
-
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG)
-        return OnInitDialog();
-    if (message == WM_COMMAND) {
-        if ((wParam & 0xFFFF) == IDOK)
-            OnOK();
-        else if ((wParam & 0xFFFF) == IDCANCEL)
-            OnCancel();
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
+    if (m_hWnd)
+        DestroyWindow();
 }

@@ -1,4 +1,5 @@
-// Tree control: items with text, item data, images and state, each under a parent, in order.
+// Tree control: items with text, item data, images and state, each under a parent, in order. On
+// Windows the system's tree view; elsewhere simulated.
 #pragma once
 
 #include "CWnd.h"
@@ -34,11 +35,24 @@ public:
     // Which fields the item was given at insertion (TVIF_ flags).
     UINT GetItemMask(HTREEITEM hItem) const;
 
+protected:
+    // The items go with the window.
+    void PostNcDestroy() override;
+
 private:
+#ifdef _WIN32
+    // The items of the window, with the fields each was given: a handle the tree view does not
+    // know would send it reading anywhere.
+    bool Knows(HTREEITEM hItem) const { return m_masks.count(hItem) != 0; }
+    BOOL GetItem(HTREEITEM hItem, TVITEMW& item) const;
+
+    std::unordered_map<HTREEITEM, UINT> m_masks;
+#else
     struct CItem;
     CItem* Find(HTREEITEM hItem) const;
     CItem* FindParent(HTREEITEM hItem) const;
 
     std::unique_ptr<CItem> m_pRoot;
     std::unordered_map<HTREEITEM, CItem*> m_items;
+#endif
 };

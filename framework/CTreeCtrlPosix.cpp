@@ -1,3 +1,4 @@
+// The simulated tree: items kept in order under their parents.
 #include "CTreeCtrl.h"
 
 #include <algorithm>
@@ -21,7 +22,17 @@ CTreeCtrl::CTreeCtrl() : m_pRoot(std::make_unique<CItem>())
 {
 }
 
-CTreeCtrl::~CTreeCtrl() = default;
+CTreeCtrl::~CTreeCtrl()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+void CTreeCtrl::PostNcDestroy()
+{
+    DeleteAllItems();
+    CWnd::PostNcDestroy();
+}
 
 BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {

@@ -1,6 +1,6 @@
+// Simulated windows: handles are numbers, nothing is drawn, and each window keeps its own state.
 #include "CWnd.h"
 
-#include "CDataExchange.h"
 #include "CException.h"
 
 #include <algorithm>
@@ -71,15 +71,78 @@ BOOL CWnd::DestroyWindow()
     }
     HandleMap().erase(m_hWnd);
     m_hWnd = nullptr;
+    PostNcDestroy();
+    return TRUE;
+}
+
+void CWnd::PostNcDestroy()
+{
     if (m_bAutoDelete)
         delete this;
-    return TRUE;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     auto it = HandleMap().find(hWnd);
     return it == HandleMap().end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    return m_pParentWnd;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    return static_cast<int>(m_nID);
+}
+
+CString CWnd::GetClassName() const
+{
+    return m_strClassName;
+}
+
+void CWnd::SetWindowText(const char* pszString)
+{
+    m_strText = pszString;
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    rString = m_strText;
+}
+
+DWORD CWnd::GetStyle() const
+{
+    return m_dwStyle;
+}
+
+// A window's rectangle is kept in its parent's coordinates: the screen's are the sum of its
+// ancestors' origins.
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    *lpRect = m_rect;
+    for (const CWnd* p = m_pParentWnd; p; p = p->m_pParentWnd) {
+        lpRect->left += p->m_rect.left;
+        lpRect->right += p->m_rect.left;
+        lpRect->top += p->m_rect.top;
+        lpRect->bottom += p->m_rect.top;
+    }
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+    RECT rcWindow;
+    GetWindowRect(&rcWindow);
+    lpRect->left -= rcWindow.left;
+    lpRect->right -= rcWindow.left;
+    lpRect->top -= rcWindow.top;
+    lpRect->bottom -= rcWindow.top;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    return (m_dwStyle & WS_VISIBLE) != 0;
 }
 
 CWnd* CWnd::GetWindow(UINT nCmd) const
@@ -113,24 +176,17 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     return bWasVisible;
 }
 
-void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
-{
-    if (CWnd* pButton = GetDlgItem(nIDButton))
-        pButton->SendMessage(BM_SETCHECK, nCheck);
-}
-
-UINT CWnd::IsDlgButtonChecked(int nIDButton) const
-{
-    CWnd* pButton = GetDlgItem(nIDButton);
-    return pButton ? static_cast<UINT>(pButton->SendMessage(BM_GETCHECK)) : 0;
-}
-
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return WindowProc(message, wParam, lParam);
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM)
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case BM_SETCHECK: {
@@ -145,15 +201,4 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM)
     default:
         return 0;
     }
-}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
-{
-    CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
-    return TRUE;
-}
-
-void CWnd::DoDataExchange(CDataExchange*)
-{
 }

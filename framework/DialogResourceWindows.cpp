@@ -1,6 +1,8 @@
 // Dialog templates from a module's compiled resources: the binary DIALOG template, parsed.
 #include "DialogTemplate.h"
 
+#include "WindowText.h"
+
 #include <string>
 #include <windows.h>
 
@@ -44,7 +46,7 @@ public:
             wide += static_cast<wchar_t>(w);
         if (!m_bOk)
             return false;
-        str = Narrow(wide);
+        str = WindowTextFromWide(wide);
         return true;
     }
     // A string, or 0xFFFF and an ordinal (nOrdinal is then set and the string left empty).
@@ -74,17 +76,6 @@ public:
     }
 
 private:
-    static CString Narrow(const std::wstring& wide)
-    {
-        if (wide.empty())
-            return CString();
-        int n = ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-        std::string str(static_cast<size_t>(n > 0 ? n : 0), '\0');
-        if (n > 0)
-            ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), &str[0], n, nullptr, nullptr);
-        return CString(str);
-    }
-
     const BYTE* m_p;
     const BYTE* m_pEnd;
     bool m_bOk = true;
@@ -129,21 +120,33 @@ HINSTANCE AfxGetModuleOf(const void* pAddress)
     return hModule;
 }
 
-BOOL AfxLoadDialogTemplate(HINSTANCE hModule, UINT nID, CDialogTemplateData& data)
+const void* AfxLockDialogResource(HINSTANCE hModule, UINT nID, DWORD* pnSize, unsigned short* pwLanguage)
 {
     if (!hModule)
-        return FALSE;
+        return nullptr;
     WORD wLanguage = 0xFFFF;
     ::EnumResourceLanguagesA(hModule, reinterpret_cast<LPCSTR>(RT_DIALOG), MAKEINTRESOURCEA(nID), FirstLanguage,
                              reinterpret_cast<LONG_PTR>(&wLanguage));
     if (wLanguage == 0xFFFF)
-        return FALSE;
+        return nullptr;
     HRSRC hResource = ::FindResourceExA(hModule, reinterpret_cast<LPCSTR>(RT_DIALOG), MAKEINTRESOURCEA(nID), wLanguage);
     HGLOBAL hData = hResource ? ::LoadResource(hModule, hResource) : nullptr;
-    const BYTE* pBase = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+    const void* pData = hData ? ::LockResource(hData) : nullptr;
+    if (pnSize)
+        *pnSize = pData ? ::SizeofResource(hModule, hResource) : 0;
+    if (pwLanguage)
+        *pwLanguage = wLanguage;
+    return pData;
+}
+
+BOOL AfxLoadDialogTemplate(HINSTANCE hModule, UINT nID, CDialogTemplateData& data)
+{
+    DWORD nSize = 0;
+    WORD wLanguage = 0;
+    const BYTE* pBase = static_cast<const BYTE*>(AfxLockDialogResource(hModule, nID, &nSize, &wLanguage));
     if (!pBase)
         return FALSE;
-    CTemplateReader reader(pBase, ::SizeofResource(hModule, hResource));
+    CTemplateReader reader(pBase, nSize);
     CDialogTemplateData result;
     result.nID = nID;
     result.wLanguage = wLanguage;

@@ -57,6 +57,13 @@ HINSTANCE AfxGetModuleOf(const void* pAddress);
 // the templates the module registered. FALSE when the module has none of that id.
 BOOL AfxLoadDialogTemplate(HINSTANCE hModule, UINT nID, CDialogTemplateData& data);
 
+#ifdef _WIN32
+// The module's compiled template nID, in the first language it has it in, as the system reads it;
+// NULL when the module has none.
+const void* AfxLockDialogResource(HINSTANCE hModule, UINT nID, DWORD* pnSize = nullptr,
+                                  unsigned short* pwLanguage = nullptr);
+#endif
+
 // The template nID that the module registered from its portable description, or NULL.
 const DLGTEMPLATEDESC* AfxFindRegisteredTemplate(HINSTANCE hModule, UINT nID);
 void AfxTemplateFromDescription(const DLGTEMPLATEDESC& desc, CDialogTemplateData& data);

@@ -10,6 +10,7 @@
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_TABSTOP 0x00010000L
+#define DS_3DLOOK 0x4L
 #define DS_SETFONT 0x40L
 #define BS_CHECKBOX 0x00000000L
 #define BS_AUTOCHECKBOX 0x00000003L
@@ -58,4 +59,5 @@ struct RECT
     long right;
     long bottom;
 };
+typedef RECT* LPRECT;
 #endif

@@ -3,11 +3,17 @@
 #include "CodePage.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 CConfigWindow::CConfigWindow() : m_pFrame(std::make_unique<CWnd>()), m_pTree(std::make_unique<CTreeCtrl>())
 {
-    m_pFrame->Create("SightlinesHostConfig", "Configuration", WS_VISIBLE, {0, 0, 480, 320}, nullptr, 0);
+    // Never shown: the terminal is where the window is seen.
+    m_pFrame->Create("SightlinesHostConfig", "Configuration", 0, {0, 0, 480, 320}, nullptr, 0);
     m_pTree->Create(WS_CHILD | WS_VISIBLE, {0, 0, 140, 320}, m_pFrame.get(), 100);
+    // Windows where there is no display (Wine without one) are not made: said, not shown as no page.
+    if (!m_pTree->GetSafeHwnd())
+        throw std::runtime_error("the configuration window cannot be made: the system made no window for it (Wine "
+                                 "makes none without a display or its null graphics driver)");
     m_pTree->InsertItem("General");
     m_hPlugins = m_pTree->InsertItem("Plug-ins");
 }
@@ -41,8 +47,12 @@ std::string CConfigWindow::Describe(CDialog& page)
     std::vector<CWnd*> controls;
     for (CWnd* p = page.GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT))
         controls.push_back(p);
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](CWnd* a, CWnd* b) { return a->GetWindowRect().top < b->GetWindowRect().top; });
+    auto top = [](CWnd* p) {
+        RECT rc;
+        p->GetWindowRect(&rc);
+        return rc.top;
+    };
+    std::stable_sort(controls.begin(), controls.end(), [&](CWnd* a, CWnd* b) { return top(a) < top(b); });
     std::string strOut;
     for (CWnd* p : controls) {
         CString strText;

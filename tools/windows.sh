@@ -26,7 +26,7 @@ run() { # PRESET PREFIX ARCH
   part "$1 under Wine"
   cmake --preset "$1" > /dev/null
   cmake --build --preset "$1"
-  WINEPREFIX="$PWD/build/$2" WINEARCH=$3 wineboot --init > /dev/null 2>&1 || true
+  WINEPREFIX="$PWD/build/$2" WINEARCH=$3 bash tools/wine-prefix.sh
   WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
   WINEPREFIX="$PWD/build/$2" wineserver -k > /dev/null 2>&1 || true
   took "$1"

@@ -40,7 +40,7 @@ bash "$root/tools/check-imports.sh" "$unpacked"
 # As a player runs it: from another folder, the host finding its DLLs beside it.
 bash tools/wine32.sh > /dev/null
 export WINEPREFIX="$root/build/wine32" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot --init > /dev/null 2>&1 || true
+bash "$root/tools/wine-prefix.sh"
 mkdir "$work/player"
 (cd "$work/player" && wine "$unpacked/sightlines-host.exe" demo > demo.out) &&
   grep -q '"Sightlines\\\\flags": "0111"' "$work/player/demo.out" || { echo "the host in the ZIP did not run its demo"; exit 1; }

@@ -53,6 +53,13 @@ WINEPREFIX="$work/prefix" USER=Иван LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
 grep -qF 'home: C:\users\Иван\AppData\Local\sightlines-host' out || fail "profile Иван: the home not named"
 iconv -f CP1251 -t UTF-8 "$local_data/sightlines-host/PLUGINS/Sightlines.ini" | tr -d '\r' | grep -qx "Zorg" ||
   fail "profile Иван: Zorg is not in the race file under the profile"
+# That prefix has no display and no null graphics driver: Wine makes no windows, and the
+# configuration window says so rather than showing no page.
+printf '%s\n' config > config-script
+env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX="$work/prefix" USER=Иван LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
+  wine "Мои игры/sightlines-host.exe" play "Мои игры/игра.json" --script config-script > out 2>&1
+grep -q "error: the configuration window cannot be made: the system made no window for it" out ||
+  fail "no windows: not said"
 # Under a Western code page, that profile's name cannot reach the plug-in: said, nothing made.
 rm -rf "$local_data/sightlines-host"
 WINEPREFIX="$work/prefix" USER=Иван LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 \
@@ -64,4 +71,4 @@ grep -q "the system's code page has no \"И\"" out || fail "profile Иван, fr
 # The Windows way to ask for help.
 wine "Мои игры/sightlines-host.exe" /? > out 2>&1 || fail "/?: exit $?"
 grep -q "^Usage: sightlines-host" out || fail "/? gives no help"
-echo "unpacked into Мои игры and Jeux vidéo, and a profile Иван: played, saved, and a home the code page lacks refused"
+echo "unpacked into Мои игры and Jeux vidéo, and a profile Иван: played, saved, a home the code page lacks refused, no windows said"

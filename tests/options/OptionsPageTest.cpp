@@ -44,6 +44,32 @@ protected:
     std::unique_ptr<CTestConfigWindow> m_pConfig;
 };
 
+// Where a window stands in its parent, as left,top,width,height.
+std::string InParent(CWnd* pWnd)
+{
+    RECT rc;
+    pWnd->GetWindowRect(&rc);
+    pWnd->GetParent()->ScreenToClient(&rc);
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right - rc.left) + "," +
+           std::to_string(rc.bottom - rc.top);
+}
+
+// Where the template's dialog units put a window of the page, in the same terms: the dialog
+// manager maps the size apart from the place.
+std::string Mapped(CDialog* pPage, long x, long y, long cx, long cy)
+{
+    RECT rc = {x, y, cx, cy};
+    pPage->MapDialogRect(&rc);
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "," + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+}
+
+// The style of the page as its template gives it: the dialog manager adds its 3-D look.
+DWORD TemplateStyle(CWnd* pPage)
+{
+    return pPage->GetStyle() & ~static_cast<DWORD>(DS_3DLOOK);
+}
+
 } // namespace
 
 TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
@@ -67,7 +93,7 @@ TEST_F(OptionsPageTest, PageIsAddedUnderTheItemAsAHiddenChildOfTheTreesParent)
     ASSERT_NE(pPage, nullptr);
     EXPECT_EQ(pPage->GetParent(), &m_pConfig->m_frame);
     EXPECT_FALSE(pPage->IsWindowVisible());
-    EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
+    EXPECT_EQ(TemplateStyle(pPage), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
     EXPECT_EQ(Boxes(pPage), "0100");
     EXPECT_EQ(TakeCalls(), Calls{});
 }
@@ -76,30 +102,25 @@ TEST_F(OptionsPageTest, PageCarriesTheTemplatesControls)
 {
     Initialize();
     CreateConfig();
-    CWnd* pPage = Page(0);
+    CDialog* pPage = Page(0);
     ASSERT_NE(pPage, nullptr);
     std::vector<std::string> controls;
     for (CWnd* p = pPage->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
         CString strText;
         p->GetWindowText(strText);
-        const RECT& rc = p->GetWindowRect();
         controls.push_back(std::to_string(p->GetDlgCtrlID()) + " " + p->GetClassName().Str() + " " +
-                           std::to_string(p->GetStyle()) + " " + strText.Str() + " " + std::to_string(rc.left) +
-                           "," + std::to_string(rc.top) + "," + std::to_string(rc.right - rc.left) + "," +
-                           std::to_string(rc.bottom - rc.top));
+                           std::to_string(p->GetStyle()) + " " + strText.Str() + " " + InParent(p));
     }
     // The compiled resource's style for an AUTOCHECKBOX: 0x50010003.
     const std::string style = std::to_string(BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     EXPECT_EQ(controls, (std::vector<std::string>{
-                            "3000 Button " + style + " Show races when war 7,41,86,10",
-                            "3001 Button " + style + " Add race when encounter a ship 7,7,122,10",
-                            "3002 Button " + style + " Add race when found a planet 7,24,111,10",
-                            "3003 Button " + style + " Scan only \"InMemory\" turns 7,58,104,10",
+                            "3000 Button " + style + " Show races when war " + Mapped(pPage, 7, 41, 86, 10),
+                            "3001 Button " + style + " Add race when encounter a ship " + Mapped(pPage, 7, 7, 122, 10),
+                            "3002 Button " + style + " Add race when found a planet " + Mapped(pPage, 7, 24, 111, 10),
+                            "3003 Button " + style + " Scan only \"InMemory\" turns " + Mapped(pPage, 7, 58, 104, 10),
                         }));
-    const RECT& rcPage = pPage->GetWindowRect();
-    EXPECT_EQ(rcPage.right - rcPage.left, 136);
-    EXPECT_EQ(rcPage.bottom - rcPage.top, 75);
-    EXPECT_EQ(pPage->GetStyle(), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
+    EXPECT_EQ(InParent(pPage), Mapped(pPage, 0, 0, 136, 75));
+    EXPECT_EQ(TemplateStyle(pPage), static_cast<DWORD>(WS_CHILD | DS_SETFONT));
 }
 
 // On Windows the page is built from the DLL's compiled resource, elsewhere from the portable
@@ -116,24 +137,19 @@ TEST_F(OptionsPageTest, PageMatchesThePortableDescriptionFieldForField)
     EXPECT_EQ(pPage->GetFontPointSize(), portable.wPointSize);
     EXPECT_EQ(pPage->GetLanguage(), portable.wLanguage);
     EXPECT_EQ(pPage->GetLanguage(), MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
-    EXPECT_EQ(pPage->GetStyle(), portable.dwStyle);
-    EXPECT_EQ(pPage->GetWindowRect().right, portable.cx);
-    EXPECT_EQ(pPage->GetWindowRect().bottom, portable.cy);
+    EXPECT_EQ(TemplateStyle(pPage), portable.dwStyle);
+    EXPECT_EQ(InParent(pPage), Mapped(pPage, 0, 0, portable.cx, portable.cy));
     size_t i = 0;
     for (CWnd* p = pPage->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT), ++i) {
         ASSERT_LT(i, portable.items.size());
         const CDialogTemplateData::CItem& item = portable.items[i];
         CString strText;
         p->GetWindowText(strText);
-        const RECT& rc = p->GetWindowRect();
         EXPECT_EQ(static_cast<UINT>(p->GetDlgCtrlID()), item.nID);
         EXPECT_EQ(p->GetClassName(), item.strClass);
         EXPECT_EQ(strText, item.strText);
         EXPECT_EQ(p->GetStyle(), item.dwStyle);
-        EXPECT_EQ(rc.left, item.x);
-        EXPECT_EQ(rc.top, item.y);
-        EXPECT_EQ(rc.right - rc.left, item.cx);
-        EXPECT_EQ(rc.bottom - rc.top, item.cy);
+        EXPECT_EQ(InParent(p), Mapped(pPage, item.x, item.y, item.cx, item.cy));
     }
     EXPECT_EQ(i, portable.items.size());
 }

@@ -1,0 +1,79 @@
+// Real dialogs: made by the system's dialog manager from the compiled template of the module that
+// holds the dialog's code, their controls the system's own.
+#include "CDialog.h"
+
+#include "CException.h"
+#include "DialogTemplate.h"
+
+#include <unordered_map>
+
+INT_PTR CALLBACK FxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = nullptr;
+    if (message == WM_INITDIALOG) {
+        pWnd = reinterpret_cast<CDialog*>(lParam);
+        pWnd->Attach(hWnd);
+    } else {
+        pWnd = CWnd::FromHandle(hWnd);
+        if (!pWnd || pWnd->m_bTemporary)
+            return FALSE;
+    }
+    INT_PTR nResult = FALSE;
+    try {
+        LRESULT nHandled = pWnd->WindowProc(message, wParam, lParam);
+        // The dialog manager sets the focus where its procedure says TRUE.
+        if (message == WM_INITDIALOG)
+            nResult = nHandled;
+    } catch (...) {
+        AfxKeepWindowException();
+    }
+    if (message == WM_NCDESTROY) {
+        pWnd->Detach();
+        try {
+            pWnd->PostNcDestroy();
+        } catch (...) {
+            AfxKeepWindowException();
+        }
+    }
+    return nResult;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    if (m_hWnd)
+        return FALSE;
+    // The template of the module that holds this dialog's code: where its class's table of virtual
+    // functions lies.
+    HINSTANCE hModule = AfxGetModuleOf(*reinterpret_cast<void* const*>(this));
+    CDialogTemplateData dlgTemplate;
+    const void* pResource = AfxLockDialogResource(hModule, nIDTemplate);
+    if (!pResource || !AfxLoadDialogTemplate(hModule, nIDTemplate, dlgTemplate))
+        return FALSE;
+    if (pParentWnd)
+        m_pParentWnd = pParentWnd;
+    m_strFaceName = dlgTemplate.strFaceName;
+    m_wPointSize = dlgTemplate.wPointSize;
+    m_wLanguage = dlgTemplate.wLanguage;
+    HWND hWnd = ::CreateDialogIndirectParamW(hModule, static_cast<LPCDLGTEMPLATEW>(pResource),
+                                             m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, &FxDlgProc,
+                                             reinterpret_cast<LPARAM>(this));
+    try {
+        AfxRaiseWindowException();
+    } catch (...) {
+        if (hWnd)
+            DestroyWindow();
+        throw;
+    }
+    return hWnd != nullptr;
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+    ::MapDialogRect(m_hWnd, lpRect);
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
