@@ -82,6 +82,13 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
         EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), next);
         EXPECT_TRUE(store.TakeWarnings().empty());
     }
+    // A setting this session is the first to give, while another host changed another one.
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"other", "x"}}));
+    CSettingsStore store(folder.Path() + "/settings.json");
+    put({{"other", "y"}})();
+    ASSERT_TRUE(store.Write("flags", "0111")) << store.LastError();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0111"}, {"other", "y"}}));
 }
 
 TEST(SettingsStoreTest, AFailedSyncIsAWarningAndAFailedWriteChangesNothing)

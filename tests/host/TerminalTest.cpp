@@ -519,6 +519,9 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     host.Type("command Ena\t\r");
     EXPECT_TRUE(host.WaitFor("command \"Enable\"")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("remove Sk\t\r");
+    EXPECT_TRUE(host.WaitFor("command \"Remove race(s)\"")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
     // After Cyrillic words, the editor's character counts are no byte offsets.
     host.Type("select \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b Kr\t\r");
     EXPECT_TRUE(host.WaitFor("selected 2 rows"))

@@ -42,8 +42,12 @@ HOME=$PWD/userhome XDG_DATA_HOME=relative "$HOST" --plugin "$MODULE" play "$SAMP
 "$HOST" --plugin "$MODULE" --version
 "$HOST"
 echo "no subcommand: exit $?"
-# The demo in a home the player names: made, kept, and never one that holds a race file already.
+# The demo in a home the player names: made, kept, and never one that holds a race file or settings
+# already.
 "$HOST" --plugin "$MODULE" --home demo-home demo > /dev/null
 echo "demo in a named home: exit $?, kept: $(ls demo-home/PLUGINS | tr "\n" " ")"
 "$HOST" --plugin "$MODULE" --home demo-home demo
 echo "demo in a used home: exit $?"
+mkdir settings-home && echo '{}' > settings-home/settings.json
+"$HOST" --plugin "$MODULE" --home settings-home demo
+echo "demo in a home with settings only: exit $?, left: $(cat settings-home/settings.json)"

@@ -11,6 +11,10 @@ open "Andromeda Rim" 2
 why oshenni
 add skarn
 why Skarn
+open "Туманность Вуали" 4
+rescan
+open "Andromeda Rim" 2
+why Skarn
 why Krel
 select 'Krell' "Тарханы" Zo\rg  # a comment after the command
 select "Krell\\"
@@ -21,7 +25,9 @@ why Skarn
 config
 untick "Add race when found a planet"
 untick "Add race when encounter a ship"
+untick "Show races when war"
 ok
+why Zorg
 open "pegasus drift"
 games
 why Velari

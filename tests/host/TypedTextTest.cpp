@@ -1,0 +1,92 @@
+// What people type: words and quotes, names in any case, text that must be UTF-8.
+#include "CodePage.h"
+#include "CommandLine.h"
+#include "NameMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+TEST(TypedTextTest, WordsAreSplitAsTypedAndQuotedToComeBack)
+{
+    const std::pair<std::string, std::vector<std::string>> lines[] = {
+        {"open\t\"Andromeda Rim\"\t 2", {"open", "Andromeda Rim", "2"}},
+        {"why Race#1 # a comment", {"why", "Race#1"}},
+        {"select 'a \"b\"' \"c\\\\d\" e\\ f", {"select", "a \"b\"", "c\\d", "e f"}},
+    };
+    for (const auto& [strLine, words] : lines)
+        EXPECT_EQ(SplitCommandLine(strLine), words) << strLine;
+    // Whatever a name holds, its quoted form is read back as the name.
+    for (const char* pszName : {"Zorg", "#1", "Tab\there", "Rim \"Alpha\"", "Back\\slash", "", "It's"}) {
+        const std::string strName = pszName;
+        std::vector<std::string> words = SplitCommandLine("why " + QuoteWord(strName));
+        EXPECT_EQ(words, (std::vector<std::string>{"why", strName})) << QuoteWord(strName);
+    }
+}
+
+TEST(TypedTextTest, NamesMatchInAnyCaseOfEitherAlphabet)
+{
+    // Windows-1251: "ЯРОСТЬ" and "яростЬ"; "ЁЖ" and "ёж".
+    const std::vector<std::string> races = {"\xdf\xd0\xce\xd1\xd2\xdc", "\xa8\xc6", "Krell"};
+    const std::pair<std::string, std::string> typed[] = {
+        {"\xff\xf0\xee\xf1\xf2\xdc", races[0]},
+        {"\xb8\xe6", races[1]},
+        {"kRELL", races[2]},
+    };
+    for (const auto& [strTyped, strExpected] : typed) {
+        std::string strMatch, strHint;
+        EXPECT_TRUE(MatchName(strTyped, races, true, strMatch, strHint)) << strTyped;
+        EXPECT_EQ(strMatch, strExpected);
+    }
+}
+
+TEST(TypedTextTest, ANearMissIsHintedOnlyWhenClose)
+{
+    // A slip of a key or two, a quarter of the name's letters at most; two letters swapped count as one.
+    const std::vector<std::string> games = {"Andromeda Rim", "Veil"};
+    const std::pair<std::string, std::string> typed[] = {
+        {"Andromdea Rim", " (did you mean \"Andromeda Rim\"?)"},
+        {"anXXXmeda rim", " (did you mean \"Andromeda Rim\"?)"},
+        {"anXXXXeda rim", ""},
+        {"Vail", " (did you mean \"Veil\"?)"},
+        {"Vxxl", ""},
+    };
+    for (const auto& [strTyped, strHint] : typed) {
+        std::string strMatch, strGiven;
+        EXPECT_FALSE(MatchName(strTyped, games, false, strMatch, strGiven)) << strTyped;
+        EXPECT_EQ(strGiven, strHint) << strTyped;
+    }
+}
+
+TEST(TypedTextTest, TextThatIsNotUtf8IsSaidToBe)
+{
+    struct Case
+    {
+        const char* pszText;
+        bool bUtf8;
+    };
+    const Case cases[] = {
+        {"plain", true},
+        {"\xd0\x96\xd1\x83\xd0\xba", true},
+        {"\xc2\x80", true},
+        {"\xe2\x98\x83", true},
+        {"\xf0\x9f\x98\x80", true},
+        // Two bytes for what one holds, a lead byte with nothing after it, a stray continuation.
+        {"\xc0\x80", false},
+        {"\xc1\xbf", false},
+        {"ab\xd0", false},
+        {"\x80", false},
+        {"\xc8\xe2\xe0\xed", false},
+    };
+    for (const Case& c : cases) {
+        bool bUtf8 = true;
+        try {
+            CheckUtf8(c.pszText);
+        } catch (const CCodePageError&) {
+            bUtf8 = false;
+        }
+        EXPECT_EQ(bUtf8, c.bUtf8) << c.pszText;
+    }
+}
