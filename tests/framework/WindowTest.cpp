@@ -1,0 +1,78 @@
+// The framework's windows: the system's own on Windows, simulated elsewhere, answering alike.
+#include "framework/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A window whose procedure fails on one message.
+class CFailingWnd : public CWnd
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_USER)
+            throw std::runtime_error("failed in the procedure");
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)
+{
+    CFailingWnd wnd;
+    ASSERT_TRUE(wnd.Create("SightlinesTestWindow", "Failing", 0, {0, 0, 100, 80}, nullptr, 0));
+    EXPECT_THROW(wnd.SendMessage(WM_USER), std::runtime_error);
+    // The window goes on answering after it.
+    wnd.SetWindowText("still here");
+    CString strText;
+    wnd.GetWindowText(strText);
+    EXPECT_EQ(strText, "still here");
+}
+
+TEST(WindowTest, HandlesLeadToTheirObjectsWhileTheWindowsLive)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.Create("SightlinesTestWindow", "Frame", 0, {10, 20, 310, 220}, nullptr, 0));
+    CWnd* pChild = new CWnd;
+    ASSERT_TRUE(pChild->Create("SightlinesTestWindow", "Child", WS_CHILD | WS_VISIBLE, {5, 6, 105, 56}, &frame, 7));
+    HWND hChild = pChild->GetSafeHwnd();
+    EXPECT_EQ(CWnd::FromHandle(frame.GetSafeHwnd()), &frame);
+    EXPECT_EQ(CWnd::FromHandle(hChild), pChild);
+    EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+    EXPECT_EQ(pChild->GetParent(), &frame);
+    EXPECT_EQ(frame.GetWindow(GW_CHILD), pChild);
+    EXPECT_EQ(frame.GetDlgItem(7), pChild);
+    EXPECT_EQ(pChild->GetDlgCtrlID(), 7);
+    EXPECT_EQ(pChild->GetClassName(), "SightlinesTestWindow");
+    // A child stands where it was put in its parent.
+    RECT rc;
+    pChild->GetWindowRect(&rc);
+    frame.ScreenToClient(&rc);
+    EXPECT_EQ(rc.left, 5);
+    EXPECT_EQ(rc.top, 6);
+    EXPECT_EQ(rc.right - rc.left, 100);
+    EXPECT_EQ(rc.bottom - rc.top, 50);
+    // The parent takes its children with it: their objects let go of their handles.
+    frame.DestroyWindow();
+    EXPECT_EQ(pChild->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(hChild), nullptr);
+    delete pChild;
+}
+
+TEST(WindowTest, TextsKeepTheirWindows1251Letters)
+{
+    // "Тарханы", and the letters Ё and ё.
+    const char* pszText = "\xd2\xe0\xf0\xf5\xe0\xed\xfb \xa8\xb8";
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create("SightlinesTestWindow", pszText, 0, {0, 0, 100, 80}, nullptr, 0));
+    CString strText;
+    wnd.GetWindowText(strText);
+    EXPECT_EQ(strText, pszText);
+    wnd.SetWindowText("\xc6\xf3\xea");
+    wnd.GetWindowText(strText);
+    EXPECT_EQ(strText, "\xc6\xf3\xea");
+}
