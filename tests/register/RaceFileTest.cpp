@@ -730,22 +730,31 @@ TEST_F(RaceFileTest, LinkInAStickyFolderIsFollowedOnlyAsTheSystemWould)
     const passwd* pNobody = ::getpwnam("nobody");
     ASSERT_NE(pNobody, nullptr);
     ASSERT_EQ(::mkdir("shared", 01777), 0);
-    ASSERT_EQ(::chmod("shared", 01777), 0);
     const std::string strOld = "+Old\r\nR\r\n\r\n";
-    for (bool bOthers : {true, false}) {
+    struct Case
+    {
+        mode_t nFolderMode;
+        bool bOthers;
+        bool bFollowed;
+    };
+    // Only a sticky folder that anyone may write keeps another user's links from being followed.
+    const Case cases[] = {{01777, true, false}, {01777, false, true}, {01770, true, true}, {0777, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nFolderMode) + (c.bOthers ? " another user's link" : " this user's link"));
+        ASSERT_EQ(::chmod("shared", c.nFolderMode), 0);
         WriteFile("target.ini", strOld);
         std::remove("shared/race.ini");
         ASSERT_EQ(::symlink("../target.ini", "shared/race.ini"), 0);
-        if (bOthers) {
+        if (c.bOthers) {
             ASSERT_EQ(::lchown("shared/race.ini", pNobody->pw_uid, pNobody->pw_gid), 0);
         }
         CGameList games;
         games.AddRace("G", "New");
-        EXPECT_EQ(games.Save("shared/race.ini") != FALSE, !bOthers) << bOthers;
-        EXPECT_EQ(ReadFile("target.ini"), bOthers ? strOld : "-G\r\nNew\r\n\r\n") << bOthers;
+        EXPECT_EQ(games.Save("shared/race.ini") != FALSE, c.bFollowed);
+        EXPECT_EQ(ReadFile("target.ini"), c.bFollowed ? "-G\r\nNew\r\n\r\n" : strOld);
         struct stat st;
         ASSERT_EQ(::lstat("shared/race.ini", &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode)) << bOthers;
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
 }
 
