@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A home the host makes is made durable before anything is saved in it: each folder it makes is
+# synced in its parent (seen with strace), so that a power cut cannot take the folders and leave the
+# race file saved in them nowhere. Skipped (77) without strace.
+# Usage: durable-home.sh HOST MODULE SAMPLE
+set -uo pipefail
+HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
+command -v strace > /dev/null && strace -qq -o /dev/null true 2> /dev/null || exit 77
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' > script
+# LeakSanitizer cannot run under a tracer.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o trace -e trace=mkdir,mkdirat,openat,fsync \
+  "$HOST" --home "$work/new/deep/home" --plugin "$MODULE" play "$SAMPLE" --script script > out 2>&1 ||
+  { cat out; echo "the session failed"; exit 1; }
+# The parents of the folders made, each opened as a folder and synced.
+awk 'match($0, /mkdir(at)?\((AT_FDCWD, )?"[^"]*"/) && / = 0$/ {
+       path = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", path); sub(/"$/, "", path)
+       parent = path; sub(/\/[^\/]*$/, "", parent); want[parent] = 1; next }
+     index($0, "O_DIRECTORY") && match($0, /"[^"]*"/) && match($0, /= [0-9]+$/) {
+       split($0, quoted, "\""); fd = substr($0, RSTART + 2) + 0; opened[fd] = quoted[2]; next }
+     match($0, /fsync\([0-9]+\) +=/) && / = 0$/ { fd = substr($0, RSTART + 6) + 0; if (fd in opened) synced[opened[fd]] = 1 }
+     END { for (p in want) if (!(p in synced)) { print "not synced: " p; bad = 1 }; exit bad }' trace ||
+  { cat trace; echo "a folder the host made was not synced in its parent"; exit 1; }
+for folder in new new/deep new/deep/home; do
+  grep -q "mkdir.*\"$work/$folder\"" trace || { echo "$folder was not made"; exit 1; }
+done
+echo "the home's three folders made, each synced in its parent"
