@@ -79,6 +79,12 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
+    // Only keys as the host numbers its items count: "01" is not item 1.
+    m_dm.Answer("List(Planets)", {{"Count", "5"}, {"1", "B"}, {"01", "Padded"}, {"3", "A"}});
+    m_dm.Answer("List(Races)", {{"Count", "0"}});
+    TurnChanged("G", "2");
+    EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
+
     m_dm.Answer("List(Planets)", {{"Count", "99999999999"}, {"1", "Z"}, {"100", "Far"}});
     m_dm.Answer("List(Races)", {{"Count", "3"}});
     TurnChanged("G", "2");
