@@ -781,6 +781,31 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
 #endif
 
 #ifdef _WIN32
+// The clean-up takes only what a save left behind: a closed file of one name. Another name of a
+// file is a live save's spare name for the file it replaces; an open one is a live save's own.
+TEST_F(RaceFileTest, CleanUpTakesOnlyClosedFilesOfOneName)
+{
+    // "race.ini" is short: its saves' names are "r~" and nine letters or digits.
+    const char* pszLeftover = "r~0000abc1z";
+    WriteFile(pszLeftover, "half a file");
+    WriteFile("victim", "not to be touched");
+    ASSERT_TRUE(::CreateHardLinkA("r~00000hard", "victim", nullptr));
+    WriteFile("r~00000live", "being written");
+    HANDLE hLive = ::CreateFileA("r~00000live", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hLive, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(::CreateDirectoryA("r~000000dir", nullptr));
+    CGameList games;
+    games.AddRace("G", "R");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_FALSE(FileExists(pszLeftover));
+    for (const char* pszKept : {"r~00000hard", "r~00000live", "r~000000dir"})
+        EXPECT_TRUE(std::filesystem::exists(pszKept)) << pszKept;
+    EXPECT_EQ(ReadFile("victim"), "not to be touched");
+    ::CloseHandle(hLive);
+    EXPECT_EQ(ReadFile("r~00000live"), "being written");
+}
+
 // Another program holds the race file, or the new file a save made, open without letting it be
 // removed (a virus scanner, an editor): the save tries again a while, then fails with the file and
 // the backup before it as they were.

@@ -14,6 +14,9 @@ printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 2, "planets":
 run twice.json
 printf '{"games": [{"name": "A ☃", "races": [], "turns": []}]}' > snowman.json
 run snowman.json
+# U+0098 stands for the one byte Windows-1251 leaves undefined: no name can hold it.
+printf '{"games": [{"name": "A\\u0098B", "races": [], "turns": []}]}' > undefined.json
+run undefined.json
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": -1, "planets": [], "races": []}]}]}' > negative.json
 run negative.json
 run "$SAMPLE" "$SAMPLE"
