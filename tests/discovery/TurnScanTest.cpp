@@ -79,8 +79,9 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
-    // Only keys as the host numbers its items count: "01" is not item 1.
-    m_dm.Answer("List(Planets)", {{"Count", "5"}, {"1", "B"}, {"01", "Padded"}, {"3", "A"}});
+    // A count past every key the answer holds has them all read: only keys as the host numbers its
+    // items count, and "01" is not item 1.
+    m_dm.Answer("List(Planets)", {{"Count", "20"}, {"1", "B"}, {"01", "Padded"}, {"3", "A"}});
     m_dm.Answer("List(Races)", {{"Count", "0"}});
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
