@@ -5,7 +5,6 @@
 #include "CException.h"
 #include "DialogTemplate.h"
 
-#include <unordered_map>
 
 INT_PTR CALLBACK FxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -14,8 +13,9 @@ INT_PTR CALLBACK FxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
         pWnd = reinterpret_cast<CDialog*>(lParam);
         pWnd->Attach(hWnd);
     } else {
-        pWnd = CWnd::FromHandle(hWnd);
-        if (!pWnd || pWnd->m_bTemporary)
+        // What comes before WM_INITDIALOG (the font, say) is the dialog manager's alone.
+        pWnd = AfxFindFrameworkWindow(hWnd);
+        if (!pWnd)
             return FALSE;
     }
     INT_PTR nResult = FALSE;

@@ -93,4 +93,6 @@ private:
 // raised again once the framework's call into the system has returned.
 void AfxKeepWindowException();
 void AfxRaiseWindowException();
+// The object of a window the framework made, or NULL: never a stand-in.
+CWnd* AfxFindFrameworkWindow(HWND hWnd);
 #endif

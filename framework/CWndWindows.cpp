@@ -73,6 +73,12 @@ void AfxRaiseWindowException()
     }
 }
 
+CWnd* AfxFindFrameworkWindow(HWND hWnd)
+{
+    auto it = Permanent().find(hWnd);
+    return it == Permanent().end() ? nullptr : it->second;
+}
+
 LRESULT CALLBACK FxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto it = Permanent().find(hWnd);
