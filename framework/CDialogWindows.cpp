@@ -5,7 +5,6 @@
 #include "CException.h"
 #include "DialogTemplate.h"
 
-
 INT_PTR CALLBACK FxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = nullptr;
