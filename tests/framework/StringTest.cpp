@@ -36,6 +36,12 @@ TEST(CStringTest, FormatsUnsignedLongAndLongText)
     std::string strLong(500, 'x');
     str.Format("%s!", strLong.c_str());
     EXPECT_EQ(str.GetLength(), 501);
+    // Around the size formatted in place: every character kept.
+    for (size_t n : {62u, 63u, 64u, 65u}) {
+        std::string strText(n - 1, 'y');
+        str.Format("%s!", strText.c_str());
+        EXPECT_EQ(str, strText + "!") << n;
+    }
 }
 
 TEST(CStringTest, ComparesAsUnsignedBytes)

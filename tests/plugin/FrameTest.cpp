@@ -1,4 +1,5 @@
 #include "PluginTest.h"
+#include "framework/FileFaults.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -138,6 +139,33 @@ TEST_F(FrameTest, LongCurrentDirectoryIsUsedWhole)
     m_module->OnUserCommand(select);
     m_module->OnClose();
     EXPECT_EQ(ReadFile(strDeep + FX_PATH_SEPARATOR "PLUGINS" FX_PATH_SEPARATOR "Sightlines.ini"), "-G\r\nMet\r\n\r\n");
+}
+
+// A current directory removed under the host leaves no place for the race file: no file is named,
+// least of all one under the root.
+TEST_F(FrameTest, CurrentDirectoryGoneNamesNoFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a current directory in use cannot be removed on this platform";
+#else
+    std::string strGone = m_folder.Path() + "/gone";
+    std::filesystem::create_directories(strGone);
+    std::filesystem::current_path(strGone);
+    std::filesystem::remove(strGone);
+    // Every file step is counted, and refused: nothing is made anywhere.
+    static int s_nSteps;
+    s_nSteps = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP) {
+        ++s_nSteps;
+        return 1;
+    });
+    Initialize();
+    Command("G", "1", "Disable");
+    m_module->OnClose();
+    FxSetFileFaultHook(nullptr);
+    std::filesystem::current_path(m_folder.Path());
+    EXPECT_EQ(s_nSteps, 0);
+#endif
 }
 
 TEST_F(FrameTest, NothingTheDataManagerThrowsReachesTheHost)

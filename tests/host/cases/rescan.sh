@@ -23,6 +23,6 @@ JSON
 printf '%s\n' 'open Late 6' 'command Rescan' > late-script
 "$HOST" --home home-late --plugin "$MODULE" play late.json --script late-script > /dev/null
 echo "late turns: exit $?"
-# The games list shows them as runs: 3, 5-6; in a file, a long line stays one line.
-printf 'games\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
+# The games list shows them as runs: 3, 5-6 (4 is no turn of it); in a file, a long line stays one line.
+printf 'games\nopen Late 4\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
 iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
