@@ -47,6 +47,8 @@ TEST_F(UserCommandTest, EnableAndDisableSwitchTheGameAndRefreshOnlyOnChange)
     Command("G", "2", "Disable");
     EXPECT_EQ(TakeCalls(), Calls{REFRESH_G});
     EXPECT_EQ(Filter("G", "Stranger"), 1);
+    Command("G", "2", "Disable");
+    EXPECT_EQ(TakeCalls(), Calls{});
 }
 
 TEST_F(UserCommandTest, EnableAndDisableOfAGameWithoutEntry)

@@ -415,6 +415,24 @@ TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
     fs::remove(strGameFile);
 }
 
+// Ctrl-C while a script runs ends the session once the command has come back: the rest of the
+// script is not run, and the race file is saved.
+TEST_F(TerminalTest, CtrlCDuringAScriptEndsIt)
+{
+    std::string strGameFile = LongGameFile(m_home, 3000, 20);
+    std::string strScript = (m_home.parent_path() / ("script-" + std::to_string(::getpid()))).string();
+    std::ofstream(strScript) << "open Long 3000\ncommand Rescan\ngames\n";
+    CTerminalHost host(Home(), {strGameFile, "--script", strScript});
+    ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();
+    host.Type("\x03");
+    EXPECT_EQ(host.Wait(), 128 + SIGINT) << host.Output();
+    EXPECT_NE(host.Output().find(": closing the session"), std::string::npos) << host.Output();
+    EXPECT_EQ(host.Output().find("> games"), std::string::npos) << host.Output();
+    EXPECT_TRUE(Saved());
+    fs::remove(strGameFile);
+    fs::remove(strScript);
+}
+
 // Ctrl-C during a scan of the games list: what was scanned is told as it was, in part or not at
 // all, and what finishes each game.
 TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
