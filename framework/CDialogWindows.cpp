@@ -17,24 +17,9 @@ INT_PTR CALLBACK FxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
         if (!pWnd)
             return FALSE;
     }
-    INT_PTR nResult = FALSE;
-    try {
-        LRESULT nHandled = pWnd->WindowProc(message, wParam, lParam);
-        // The dialog manager sets the focus where its procedure says TRUE.
-        if (message == WM_INITDIALOG)
-            nResult = nHandled;
-    } catch (...) {
-        AfxKeepWindowException();
-    }
-    if (message == WM_NCDESTROY) {
-        pWnd->Detach();
-        try {
-            pWnd->PostNcDestroy();
-        } catch (...) {
-            AfxKeepWindowException();
-        }
-    }
-    return nResult;
+    LRESULT nResult = pWnd->Receive(message, wParam, lParam);
+    // The dialog manager sets the focus where its procedure says TRUE, and does its own with the rest.
+    return message == WM_INITDIALOG ? nResult : FALSE;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)

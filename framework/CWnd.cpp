@@ -1,4 +1,5 @@
-// What windows do alike on every platform: check boxes through their messages, and data exchange.
+// What windows do alike on every platform: check boxes through their messages, data exchange, and
+// the end of a window that goes with its parent.
 #include "CWnd.h"
 
 #include "CDataExchange.h"
@@ -24,4 +25,10 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 
 void CWnd::DoDataExchange(CDataExchange*)
 {
+}
+
+void CWnd::PostNcDestroy()
+{
+    if (m_bAutoDelete)
+        delete this;
 }

@@ -72,6 +72,9 @@ private:
 
     void Attach(HWND hWnd);
     void Detach();
+    // A message from the system through WindowProc, its error kept for the caller; after the last
+    // one, the window lets go of its handle and PostNcDestroy runs.
+    LRESULT Receive(UINT message, WPARAM wParam, LPARAM lParam);
     friend LRESULT CALLBACK FxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend INT_PTR CALLBACK FxDlgProc(HWND, UINT, WPARAM, LPARAM);
 #else

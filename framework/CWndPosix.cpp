@@ -75,12 +75,6 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
-void CWnd::PostNcDestroy()
-{
-    if (m_bAutoDelete)
-        delete this;
-}
-
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     auto it = HandleMap().find(hWnd);

@@ -84,17 +84,21 @@ LRESULT CALLBACK FxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     auto it = Permanent().find(hWnd);
     if (it == Permanent().end())
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
-    CWnd* pWnd = it->second;
+    return it->second->Receive(message, wParam, lParam);
+}
+
+LRESULT CWnd::Receive(UINT message, WPARAM wParam, LPARAM lParam)
+{
     LRESULT nResult = 0;
     try {
-        nResult = pWnd->WindowProc(message, wParam, lParam);
+        nResult = WindowProc(message, wParam, lParam);
     } catch (...) {
         AfxKeepWindowException();
     }
     if (message == WM_NCDESTROY) {
-        pWnd->Detach();
+        Detach();
         try {
-            pWnd->PostNcDestroy();
+            PostNcDestroy();
         } catch (...) {
             AfxKeepWindowException();
         }
@@ -165,12 +169,6 @@ BOOL CWnd::DestroyWindow()
         Detach();
     AfxRaiseWindowException();
     return bDestroyed;
-}
-
-void CWnd::PostNcDestroy()
-{
-    if (m_bAutoDelete)
-        delete this;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
