@@ -12,7 +12,7 @@
 #include <vector>
 
 #ifdef SIGHTLINES_BENCH_HOST
-#include "host/GameData.h"
+#include "GameData.h"
 #endif
 
 namespace {

@@ -1,6 +1,6 @@
 // Text and the race table laid out for a terminal of a given width, and controls escaped.
 #include "EscapingOutput.h"
-#include "RaceTable.h"
+#include "RaceTableText.h"
 #include "TextLayout.h"
 
 #include <gtest/gtest.h>

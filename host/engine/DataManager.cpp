@@ -1,14 +1,10 @@
 #include "DataManager.h"
 
 #include "CodePage.h"
-#include "EscapingOutput.h"
-#include "Terminal.h"
 #include "framework/CWinApp.h"
 #include "framework/Decimal.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <iostream>
 #include <stdexcept>
 
 CHostDataManager* CHostDataManager::s_pInstance = nullptr;
@@ -35,24 +31,10 @@ void SetList(CMapStringToString& map, const std::vector<std::string>& items, con
         map.SetAt((pszPrefix + std::to_string(i + 1)).c_str(), items[i].c_str());
 }
 
-// Keys and values as a person reads them.
-std::string Show(const CMapStringToString& map, int nFrom)
-{
-    std::string str;
-    CString strKey, strValue;
-    int i = 0;
-    for (POSITION pos = map.GetStartPosition(); pos; ++i) {
-        map.GetNextAssoc(pos, strKey, strValue);
-        if (i >= nFrom)
-            str += (str.empty() ? "" : " ") + ToUtf8(strKey.Str()) + "=\"" + ToUtf8(strValue.Str()) + "\"";
-    }
-    return str.empty() ? "(nothing)" : str;
-}
-
 } // namespace
 
-CHostDataManager::CHostDataManager(const SGameData& data, CSettingsStore& settings, std::ostream& out)
-    : m_data(data), m_settings(settings), m_out(out), m_bProgress(IsTerminal(2))
+CHostDataManager::CHostDataManager(const SGameData& data, CSettingsStore& settings, CEngineEvents& events)
+    : m_data(data), m_settings(settings), m_events(events)
 {
     s_pInstance = this;
     m_pfnOldHook = AfxSetWaitCursorHook(&CHostDataManager::OnBusy);
@@ -88,33 +70,10 @@ void CHostDataManager::OnBusy(BOOL bBusy)
         return;
     CHostDataManager& self = *s_pInstance;
     self.m_bBusy = bBusy != FALSE;
-    if (bBusy) {
-        self.m_nBusyRequests = 0;
-        self.m_strBusyGame.clear();
-        self.m_busyTurns.clear();
-        self.m_strLastBusyTurn.clear();
-        self.m_nBusyTurns = 0;
-        self.m_bBusyStopped = false;
-        return;
-    }
-    if (self.m_bProgress)
-        WriteTerminal(2, "\r\x1b[K");
-    // After a stop, only what was answered in full counts as scanned.
-    std::string strGame = self.m_strBusyGame.empty() ? "nothing" : "\"" + ToUtf8(self.m_strBusyGame) + "\"";
-    if (self.m_bBusyStopped && self.m_nBusyRequests == 0) {
-        self.m_out << "  not scanned " << strGame << ": stopped\n";
-        return;
-    }
-    self.m_out << (self.m_bBusyStopped ? "  scanned in part " : "  scanned ") << strGame;
-    if (self.m_nBusyTurns > 0) {
-        self.m_out << (self.m_nBusyTurns == 1 ? ", turn" : ", turns");
-        for (const std::string& strTurn : self.m_busyTurns)
-            self.m_out << " " << strTurn;
-        if (self.m_nBusyTurns > self.m_busyTurns.size())
-            self.m_out << " ... " << self.m_strLastBusyTurn << ", " << self.m_nBusyTurns << " in all";
-    }
-    self.m_out << " (" << self.m_nBusyRequests << (self.m_nBusyRequests == 1 ? " request" : " requests")
-               << (self.m_bBusyStopped ? " before the stop" : "") << ")\n";
+    if (bBusy)
+        self.m_busy = SBusyState();
+    else
+        self.m_events.OnBusyEnd(self.m_busy);
 }
 
 std::vector<CHostDataManager::SStoppedGame> CHostDataManager::TakeStoppedGames()
@@ -125,32 +84,28 @@ std::vector<CHostDataManager::SStoppedGame> CHostDataManager::TakeStoppedGames()
     return games;
 }
 
-void CHostDataManager::ShowProgress(const CMapStringToString& map)
+void CHostDataManager::CountBusy(const CMapStringToString& map)
 {
     if (!m_bBusy)
         return;
-    if (m_strBusyGame.empty())
-        m_strBusyGame = Lookup(map, "GameName");
+    if (m_busy.strGame.empty())
+        m_busy.strGame = Lookup(map, "GameName");
     // The lists answered empty after a stop scan nothing.
-    bool bStopping = m_isStopping && m_isStopping();
-    m_bBusyStopped = m_bBusyStopped || bStopping;
-    if (!bStopping) {
-        ++m_nBusyRequests;
+    m_busy.strRequestGame = Lookup(map, "GameName");
+    m_busy.strTurn = Lookup(map, "Turn");
+    m_busy.bStopping = m_isStopping && m_isStopping();
+    m_busy.bStopped = m_busy.bStopped || m_busy.bStopping;
+    if (!m_busy.bStopping) {
+        ++m_busy.nRequests;
         // The first request asks for the game's turns, at the turn open.
-        std::string strTurn = Lookup(map, "Turn");
-        if (m_nBusyRequests > 1 && (m_nBusyTurns == 0 || m_strLastBusyTurn != strTurn)) {
-            ++m_nBusyTurns;
-            m_strLastBusyTurn = strTurn;
-            if (m_busyTurns.size() < BUSY_TURNS_SHOWN)
-                m_busyTurns.push_back(strTurn);
+        if (m_busy.nRequests > 1 && (m_busy.nTurns == 0 || m_busy.strLastTurn != m_busy.strTurn)) {
+            ++m_busy.nTurns;
+            m_busy.strLastTurn = m_busy.strTurn;
+            if (m_busy.turns.size() < BUSY_TURNS_SHOWN)
+                m_busy.turns.push_back(m_busy.strTurn);
         }
     }
-    if (!m_bProgress)
-        return;
-    // Names from a file reach the terminal here without the output's filter: escaped all the same.
-    WriteTerminal(2, "\r\x1b[Kbusy: " + EscapeControls(ToUtf8(Lookup(map, "GameName"))) + ", turn " +
-                         EscapeControls(Lookup(map, "Turn")) + ", " + std::to_string(m_nBusyRequests) +
-                         " requests answered" + (bStopping ? "; stopping" : ""));
+    m_events.OnBusy(m_busy);
 }
 
 void CHostDataManager::Handle(CMapStringToString& map)
@@ -158,7 +113,7 @@ void CHostDataManager::Handle(CMapStringToString& map)
     ++m_nRequests;
     int nRequestKeys = map.GetCount();
     if (m_bTrace)
-        m_out << "  -> " << Show(map, 0) << "\n";
+        m_events.OnTrace(map, 0);
     try {
         Answer(map);
     } catch (const CRequestError& error) {
@@ -167,8 +122,8 @@ void CHostDataManager::Handle(CMapStringToString& map)
         map.SetAt("LastError", error.what());
     }
     if (m_bTrace)
-        m_out << "  <- " << Show(map, nRequestKeys) << "\n";
-    ShowProgress(map);
+        m_events.OnTrace(map, nRequestKeys);
+    CountBusy(map);
 }
 
 void CHostDataManager::Answer(CMapStringToString& map)
@@ -182,11 +137,10 @@ void CHostDataManager::Answer(CMapStringToString& map)
         if (strFunction == "WriteRegistry") {
             bool bWritten = m_settings.Write(ToUtf8(strName), ToUtf8(Lookup(map, strName.c_str())));
             for (const std::string& strWarning : m_settings.TakeWarnings())
-                if (m_onSettingsWarning)
-                    m_onSettingsWarning(strWarning);
+                m_events.OnSettingsWarning(strWarning);
             if (!bWritten) {
-                if (m_onSettingsFailed)
-                    m_onSettingsFailed(m_settings.LastError());
+                m_bSettingsFailed = true;
+                m_events.OnSettingsFailed(m_settings.LastError());
                 throw CRequestError("the settings cannot be written");
             }
         } else if (m_settings.Read(ToUtf8(strName), strValue)) {
@@ -245,9 +199,7 @@ void CHostDataManager::Answer(CMapStringToString& map)
             throw CRequestError("Selection takes a plug-in number and Name");
         SetList(map, m_selection);
     } else if (strFunction == "Refresh") {
-        const SGame& game = findGame();
-        if (m_onRefresh)
-            m_onRefresh(game.strName);
+        m_events.OnRefresh(findGame().strName);
     } else {
         throw CRequestError("unknown function " + strFunction);
     }

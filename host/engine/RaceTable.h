@@ -19,7 +19,3 @@ const std::vector<std::string>& RaceTableColumns();
 std::vector<SRaceRow> BuildRaceTable(const SGame& game, const STurn& turn);
 // Asks the plug-in about each row, as the host does whenever it fills the table.
 void FilterRaceTable(CHostPlugin& plugin, const std::string& strGame, std::vector<SRaceRow>& rows);
-// In UTF-8, with the count of rows shown and hidden: aligned in columns, closer together where they
-// would not fit nColumns (0: no limit), and row by row, each a few lines, where even then they would
-// not; the lines other than the rows broken between words to fit too.
-std::string RenderRaceTable(const std::vector<SRaceRow>& rows, size_t nColumns = 0);

@@ -1,29 +1,15 @@
-// A session of the host with the plug-in: its games, its settings, the plug-in loaded, and the
-// commands a person types or a script gives.
+// A session of the host with the plug-in at the terminal: the commands a person types or a script
+// gives, and what the engine answers, as lines of text.
 #pragma once
 
-#include "ConfigWindow.h"
-#include "DataManager.h"
-#include "GameData.h"
-#include "HostPlugin.h"
-#include "SettingsStore.h"
+#include "Engine.h"
 
-#include <map>
 #include <functional>
-#include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// A command that cannot be carried out; the session goes on.
-class CCommandError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class CSession
+class CSession : private CEngineEvents
 {
 public:
     // The home folder is the current directory already. Throws what loading the plug-in throws.
@@ -38,13 +24,13 @@ public:
     // Runs one command line; false when it failed (the message is written, after strWhere when
     // that is given, as "FILE:LINE"). Blank lines and comments ("#") succeed and do nothing.
     bool Execute(const std::string& strLine, const std::string& strWhere = std::string());
-    bool Finished() const { return !m_pPlugin; }
+    bool Finished() const { return !m_engine.IsOpen(); }
     // OnClose, then unload; idempotent. Warns when the plug-in did not write its race file.
     void Quit();
     // Whether the race file was left unwritten at the close.
-    bool SaveFailed() const { return m_bSaveFailed; }
+    bool SaveFailed() const { return m_engine.SaveFailed(); }
     // Asked during a command: once it says stop, the command is cut short (see CHostDataManager).
-    void SetStopCheck(std::function<bool()> isStopping) { m_dataManager.m_isStopping = std::move(isStopping); }
+    void SetStopCheck(std::function<bool()> isStopping) { m_engine.SetStopCheck(std::move(isStopping)); }
     // Says that the last command was stopped, and which games it scanned only in part.
     void ReportStopped();
     // The words that may follow these at the prompt: commands, games, races, captions, boxes.
@@ -92,37 +78,26 @@ private:
     void SetTrace(const Args& args);
     void RaceFile();
 
-    const SGame& CurrentGame() const;
     // The game or the race of the open turn that a typed name stands for, in Windows-1251.
     std::string MatchGame(const std::string& strTyped) const;
     std::string MatchRace(const std::string& strTyped) const;
-    // Whether the plug-in filters the game: asked with a row that can never be recorded.
-    bool FilteringOn(const std::string& strGame);
     CDialog& OptionsPage();
-    void OnRefresh(const std::string& strGame);
-    CMapStringToString EventMap() const;
-    void Report(const char* pszEvent, size_t nRequestsBefore);
+    void Report(const char* pszEvent, size_t nRequests);
 
-    SGameData m_data;
-    std::vector<std::string> m_gameFiles;
+    void OnTrace(const CMapStringToString& request, int nFrom) override;
+    void OnBusy(const SBusyState& state) override;
+    void OnBusyEnd(const SBusyState& state) override;
+    void OnRefresh(const std::string& strGame) override;
+    void OnSettingsFailed(const std::string& strWhy) override;
+    void OnSettingsWarning(const std::string& strWhat) override;
+
     std::ostream& m_out;
     std::ostream& m_err;
-    bool m_bSaveFailed = false;
+    // A rescan's progress is shown on a terminal only.
+    bool m_bProgress;
     // Each explanation that would repeat is given once a session.
     bool m_bGamesHintGiven = false;
     bool m_bWhyHintGiven = false;
-    CSettingsStore m_settings;
-    CHostDataManager m_dataManager;
-    std::unique_ptr<CHostPlugin> m_pPlugin;
-    std::unique_ptr<CConfigWindow> m_pConfig;
-    std::string m_strPluginName;
-    std::map<int, std::string> m_menu; // Windows-1251 captions by number
-    std::string m_strFilteredTable;
-    std::string m_strGame; // Windows-1251; empty until a game is opened
-    uint32_t m_nTurn = 0;
-    // Per game, whether each race was shown when its table was last shown.
-    std::map<std::string, std::map<std::string, bool>> m_lastShown;
-    // Per game and race, what was done by hand in this session: "added" or "removed".
-    std::map<std::pair<std::string, std::string>, std::string> m_byHand;
+    CEngine m_engine;
 };
 

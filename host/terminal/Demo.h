@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
+#include "SampleGame.h"
 
-// The sample game bundled with the host, as its JSON text.
-extern const char* const g_pszSampleGame;
+#include <string>
 
 // The demo's script: "## " lines are told, the others run as commands.
 const std::string& DemoScript();

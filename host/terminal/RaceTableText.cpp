@@ -1,10 +1,8 @@
-#include "RaceTable.h"
+#include "RaceTableText.h"
 
 #include "CodePage.h"
 #include "EscapingOutput.h"
 #include "TextLayout.h"
-#include "framework/CMapStringToString.h"
-#include "framework/CStringArray.h"
 
 #include <algorithm>
 
@@ -24,50 +22,6 @@ bool IsNumber(const std::string& str)
 }
 
 } // namespace
-
-const std::vector<std::string>& RaceTableColumns()
-{
-    static const std::vector<std::string> s_columns = {"Race", "Player", "Planets", "Ships", "Ship types",
-                                                       "Tech", "Population", "Score", "Relation"};
-    return s_columns;
-}
-
-std::vector<SRaceRow> BuildRaceTable(const SGame& game, const STurn& turn)
-{
-    std::vector<SRaceRow> rows;
-    for (const SRaceState& race : turn.races) {
-        size_t nPlanets = static_cast<size_t>(std::count_if(turn.planets.begin(), turn.planets.end(),
-                                                            [&](const SPlanet& p) { return p.strOwner == race.strName; }));
-        const SRace* pRace = game.FindRace(race.strName);
-        SRaceRow row;
-        row.cells = {race.strName,
-                     pRace ? pRace->strPlayer : std::string(),
-                     std::to_string(nPlanets),
-                     std::to_string(race.nShips),
-                     std::to_string(race.nShipTypes),
-                     std::to_string(race.nTech),
-                     std::to_string(race.nPopulation),
-                     std::to_string(race.nScore),
-                     race.strRelation};
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-void FilterRaceTable(CHostPlugin& plugin, const std::string& strGame, std::vector<SRaceRow>& rows)
-{
-    CMapStringToString map;
-    CStringArray cells;
-    for (SRaceRow& row : rows) {
-        map.RemoveAll();
-        map.SetAt("ID", "13");
-        map.SetAt("GameName", strGame.c_str());
-        cells.RemoveAll();
-        for (const std::string& strCell : row.cells)
-            cells.Add(CString(strCell));
-        row.bShown = plugin.OnTableFilter(map, cells) != 0;
-    }
-}
 
 std::string RenderRaceTable(const std::vector<SRaceRow>& rows, size_t nColumns)
 {

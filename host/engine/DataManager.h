@@ -1,20 +1,20 @@
 // The host's data manager: answers the plug-in's requests from the game data and the settings.
 #pragma once
 
+#include "EngineEvents.h"
 #include "GameData.h"
 #include "SettingsStore.h"
 #include "framework/CMapStringToString.h"
 #include "framework/CWinApp.h"
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 class CHostDataManager
 {
 public:
-    CHostDataManager(const SGameData& data, CSettingsStore& settings, std::ostream& out);
+    CHostDataManager(const SGameData& data, CSettingsStore& settings, CEngineEvents& events);
     CHostDataManager(const CHostDataManager&) = delete;
     CHostDataManager& operator=(const CHostDataManager&) = delete;
     ~CHostDataManager();
@@ -27,12 +27,8 @@ public:
     bool Trace() const { return m_bTrace; }
     // The rows the user selected, by race name (Windows-1251), for "Selection".
     std::vector<std::string> m_selection;
-    // Called for "Refresh" with the game's name (Windows-1251).
-    std::function<void(const std::string&)> m_onRefresh;
-    // Told why the settings could not be written, when that happens.
-    std::function<void(const std::string&)> m_onSettingsFailed;
-    // Told what a write of the settings met that the user should hear of, though it went on.
-    std::function<void(const std::string&)> m_onSettingsWarning;
+    // Whether a write of the settings failed.
+    bool SettingsFailed() const { return m_bSettingsFailed; }
     // Requests answered so far.
     size_t RequestCount() const { return m_nRequests; }
     // Asked before each request: once it says stop (Ctrl-C pressed), lists are answered empty, so
@@ -54,24 +50,16 @@ private:
     void AnswerList(CMapStringToString& map, const SGame& game, const std::vector<std::string>& parameters,
                     uint32_t nTurn);
     static void OnBusy(BOOL bBusy);
-    void ShowProgress(const CMapStringToString& map);
+    void CountBusy(const CMapStringToString& map);
 
     const SGameData& m_data;
     CSettingsStore& m_settings;
-    std::ostream& m_out;
+    CEngineEvents& m_events;
     bool m_bTrace = false;
     bool m_bBusy = false;
-    bool m_bProgress;
+    bool m_bSettingsFailed = false;
     size_t m_nRequests = 0;
-    size_t m_nBusyRequests = 0;
-    // What a rescan visited, told when it is over.
-    std::string m_strBusyGame;
-    // The first turns visited, and how many there were in all: memory stays flat however long.
-    std::vector<std::string> m_busyTurns;
-    std::string m_strLastBusyTurn;
-    size_t m_nBusyTurns = 0;
-    // Whether the rescan's lists were answered empty from some point on, the stop's doing.
-    bool m_bBusyStopped = false;
+    SBusyState m_busy;
     std::vector<SStoppedGame> m_stoppedGames;
     // The games whose lists were answered in full since the stopped games were last taken.
     std::vector<std::string> m_answeredGames;
