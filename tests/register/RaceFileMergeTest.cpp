@@ -216,11 +216,14 @@ std::string Reports(const char* pszPath)
 
 TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
 {
+    // When the file on disk was last written: as it was (now), put back with a time before the load,
+    // or within the same tick of the file system's clock as the load (a coarse one, as FAT's).
+    enum ETime { now, older, same };
     struct Case
     {
         const char* pszName;
         std::string strTheirs;
-        bool bOlder;        // put back with a time before the load
+        ETime time;
         Changes ours;
         std::string strExpected;
         const char* pszSaid; // in what the save reports; nullptr: nothing, and no loaded copy kept
@@ -228,41 +231,45 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
     const Changes addDelta = [](CGameList& g) { g.AddRace("G1", "Delta"); };
     const std::string strOursOnly = "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n";
     const Case cases[] = {
-        {"whole and newer: its removals hold", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", false, addDelta,
+        {"whole and newer: its removals hold", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", nullptr},
-        {"emptied", "", false, addDelta, strOursOnly, "not whole"},
-        {"cut short", std::string(LOADED).substr(0, 20), false, addDelta, strOursOnly, "not whole"},
-        {"cut at a line end", "+G1\r\nAlpha\r\n", false, addDelta, strOursOnly, "not whole"},
-        {"re-encoded", Utf16("+G1\r\nAlpha\r\n\r\n-G2\r\n\r\n"), false, addDelta, strOursOnly, "not whole"},
-        {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", false, addDelta, strOursOnly, "not whole"},
-        {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", false, addDelta, strOursOnly, "not whole"},
-        {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", false, addDelta,
+        {"emptied", "", now, addDelta, strOursOnly, "not whole"},
+        {"cut short", std::string(LOADED).substr(0, 20), now, addDelta, strOursOnly, "not whole"},
+        {"cut at a line end", "+G1\r\nAlpha\r\n", now, addDelta, strOursOnly, "not whole"},
+        {"re-encoded", Utf16("+G1\r\nAlpha\r\n\r\n-G2\r\n\r\n"), now, addDelta, strOursOnly, "not whole"},
+        {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
+        {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
+        {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", "not whole"},
-        {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", true, addDelta,
+        {"whole, saved in the tick of the load", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", same, addDelta,
+         "+G1\r\nAlpha\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+        {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", older, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
-        {"a game it does not name keeps its races", "+G1\r\nAlpha\r\n\r\n", false, addDelta,
+        {"a game it does not name keeps its races", "+G1\r\nAlpha\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nDelta\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
-        {"a race removed there and added back by hand here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+        {"a game it does not name keeps its flag, its races rescanned away", "+G1\r\nAlpha\r\n\r\n", now,
+         [](CGameList& g) { g.ClearRaces("G2"); g.SetEnabled("G2", 1); }, "+G1\r\nAlpha\r\n\r\n+G2\r\n\r\n", nullptr},
+        {"a race removed there and added back by hand here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", now,
          [](CGameList& g) { g.RemoveRace("G1", "Beta"); g.AddRaceByHand("G1", "Beta"); },
          "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
-        {"a race removed there and met again by a scan here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+        {"a race removed there and met again by a scan here", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", now,
          [](CGameList& g) { g.ClearRaces("G1"); g.AddRace("G1", "Alpha"); g.AddRace("G1", "Beta"); },
          "+G1\r\nAlpha\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
         {"a race added by hand, then removed, then met again by a scan",
-         "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+         "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", now,
          [](CGameList& g) { g.AddRaceByHand("G1", "Beta"); g.RemoveRace("G1", "Beta"); g.AddRace("G1", "Beta"); },
          "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
         {"a race added by hand, then cleared by a rescan that met it again",
-         "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", false,
+         "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", now,
          [](CGameList& g) { g.AddRaceByHand("G1", "Beta"); g.ClearRaces("G1"); g.AddRace("G1", "Beta"); },
          "+G1\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
-        {"a race removed here, the file damaged", "+G1\r\nAlpha\r\nBeta\r\n", false,
+        {"a race removed here, the file damaged", "+G1\r\nAlpha\r\nBeta\r\n", now,
          [](CGameList& g) { g.RemoveRace("G1", "Beta"); }, "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n",
          "not whole"},
-        {"flags changed on both sides", "-G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", false,
+        {"flags changed on both sides", "-G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", now,
          [](CGameList& g) { g.SetEnabled("G2", 1); g.SetEnabled("G1", 1); },
          "-G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", nullptr},
-        {"a flag changed here, the file damaged", "-G1\r\nAlpha", false, [](CGameList& g) { g.SetEnabled("G2", 1); },
+        {"a flag changed here, the file damaged", "-G1\r\nAlpha", now, [](CGameList& g) { g.SetEnabled("G2", 1); },
          "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n+G2\r\nAlpha\r\n\r\n", "not whole"},
     };
     for (const Case& c : cases) {
@@ -273,8 +280,8 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         games.Load("race.ini");
         c.ours(games);
         WriteFile("race.ini", c.strTheirs);
-        if (c.bOlder)
-            std::filesystem::last_write_time("race.ini", loadedTime - std::chrono::hours(1));
+        if (c.time != now)
+            std::filesystem::last_write_time("race.ini", loadedTime - (c.time == older ? std::chrono::hours(1) : std::chrono::hours(0)));
         Reports("race.ini");
         ASSERT_TRUE(games.Save("race.ini")) << c.pszName;
         EXPECT_EQ(ReadFile("race.ini"), c.strExpected) << c.pszName;
