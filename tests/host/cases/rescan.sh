@@ -26,3 +26,12 @@ echo "late turns: exit $?"
 # The games list shows them as runs: 3, 5-6 (4 is no turn of it); in a file, a long line stays one line.
 printf 'games\nopen Late 4\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
 iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
+# A long rescan names its first twenty turns, then its last one and how many there were.
+{ printf '{"games": [{"name": "Many", "races": [{"name": "Me"}], "turns": ['
+  for t in $(seq 1 25); do
+    [ "$t" = 1 ] || printf ','
+    printf '{"number": %d, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}' "$t"
+  done
+  printf ']}]}\n'; } > many.json
+printf '%s\n' 'open Many' 'command Rescan' > many-script
+"$HOST" --home home-many --plugin "$MODULE" play many.json --script many-script | grep scanned
