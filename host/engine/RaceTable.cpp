@@ -3,7 +3,7 @@
 #include "framework/CMapStringToString.h"
 #include "framework/CStringArray.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 const std::vector<std::string>& RaceTableColumns()
 {
@@ -14,10 +14,14 @@ const std::vector<std::string>& RaceTableColumns()
 
 std::vector<SRaceRow> BuildRaceTable(const SGame& game, const STurn& turn)
 {
+    // Counted in one pass: a turn may hold thousands of races and planets.
+    std::unordered_map<std::string, size_t> owned;
+    for (const SPlanet& planet : turn.planets)
+        ++owned[planet.strOwner];
     std::vector<SRaceRow> rows;
     for (const SRaceState& race : turn.races) {
-        size_t nPlanets = static_cast<size_t>(std::count_if(turn.planets.begin(), turn.planets.end(),
-                                                            [&](const SPlanet& p) { return p.strOwner == race.strName; }));
+        auto it = owned.find(race.strName);
+        size_t nPlanets = it == owned.end() ? 0 : it->second;
         const SRace* pRace = game.FindRace(race.strName);
         SRaceRow row;
         row.cells = {race.strName,
