@@ -1,14 +1,10 @@
+#include "ProgramArguments.h"
+
 #include "HostPaths.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
-
-const char* const g_pszModuleFile = "Sightlines.so";
 
 std::string HelpFooter()
 {
@@ -25,32 +21,6 @@ std::string HelpFooter()
     return "Installed with it, in " + installed.lexically_normal().string() +
            ":\n  the sample game (sample-game.json) and the game file format (game-files.md).\n"
            "More in man sightlines-host.";
-}
-
-std::string ProgramFolder()
-{
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
-
-std::string DefaultHome()
-{
-    // A relative path in XDG_DATA_HOME is ignored, as the XDG rules say.
-    if (const char* pszData = std::getenv("XDG_DATA_HOME"); pszData && pszData[0] == '/')
-        return (fs::path(pszData) / "sightlines-host").string();
-    const char* pszHome = std::getenv("HOME");
-    if (!pszHome || pszHome[0] != '/')
-        throw std::runtime_error("no home folder: give --home DIR");
-    return (fs::path(pszHome) / ".local" / "share" / "sightlines-host").string();
-}
-
-std::string MakeTemporaryFolder(const std::string& strPrefix)
-{
-    std::string strTemplate = (fs::temp_directory_path() / (strPrefix + "XXXXXX")).string();
-    if (!::mkdtemp(&strTemplate[0]))
-        throw std::runtime_error(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
-    return strTemplate;
 }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv)

@@ -2,13 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // The module's file name: Sightlines.so, or Sightlines.dll on Windows.
 extern const char* const g_pszModuleFile;
-// Where the sample game, the game file format and more help are, as --help says it.
-std::string HelpFooter();
-
 // The folder of the running program; "." when it cannot be told.
 std::string ProgramFolder();
 // The home when none is given: under XDG_DATA_HOME or ~/.local/share, or %LOCALAPPDATA% on
@@ -16,6 +12,8 @@ std::string ProgramFolder();
 std::string DefaultHome();
 // A new empty folder of the current user's alone, in the temporary folder; throws std::runtime_error.
 std::string MakeTemporaryFolder(const std::string& strPrefix);
-// The command line's arguments in UTF-8: on Windows from the system's own wide command line, which
-// holds any name, not from the ANSI one.
-std::vector<std::string> Utf8Arguments(int argc, char** argv);
+// The module beside the program, as in a build tree, or where an installation puts it.
+std::string DefaultPlugin();
+// Makes the home, made durable in its parents, the current directory: the plug-in keeps its race
+// file under it, named in the system's code page. Throws std::runtime_error saying why it cannot.
+void EnterHome(const std::string& strHome);

@@ -3,7 +3,6 @@
 #include "CodePage.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <iterator>
@@ -14,13 +13,6 @@
 namespace fs = std::filesystem;
 
 const char* const g_pszModuleFile = "Sightlines.dll";
-std::string HelpFooter()
-{
-    return "Unpacked with it, in its folder:\n"
-           "  the sample game (sample-game.json), the game file format (game-files.md)\n"
-           "  and the players' guide (players-guide.txt).";
-}
-
 std::string ProgramFolder()
 {
     wchar_t buffer[32768];
@@ -59,17 +51,4 @@ std::string MakeTemporaryFolder(const std::string& strPrefix)
             throw std::runtime_error(Utf8Path(path) + ": cannot make a temporary home: " + SystemMessage(nError));
     }
     throw std::runtime_error(Utf8Path(folder) + ": cannot make a temporary home: every name tried is taken");
-}
-
-std::vector<std::string> Utf8Arguments(int argc, char** argv)
-{
-    int nArgs = 0;
-    wchar_t** ppszArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nArgs);
-    if (!ppszArgs)
-        return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> args;
-    for (int i = 0; i < nArgs; ++i)
-        args.push_back(Utf8FromWide(ppszArgs[i]));
-    ::LocalFree(ppszArgs);
-    return args;
 }
