@@ -2,8 +2,8 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The archive a player unpacks: one folder of its own with the DLLs, the host that loads them with
-  # its sample game and the game file format, and the players' guide. Binaries without their debug
+  # The archive a player unpacks: one folder of its own with the DLLs, the hosts that load them (in a
+  # window and at a console) with their sample game and the game file format, and the players' guide. Binaries without their debug
   # sections; text files with the line ends of Windows, which every Notepad shows.
   set(SIGHTLINES_ZIP_DIR "Sightlines-${PROJECT_VERSION}")
   install(TARGETS Sightlines SightlinesFramework RUNTIME DESTINATION ${SIGHTLINES_ZIP_DIR}
@@ -35,7 +35,7 @@ if(WIN32)
   endforeach()
   install(FILES ${SIGHTLINES_ZIP_STAGE}/players-guide.txt DESTINATION ${SIGHTLINES_ZIP_DIR})
   if(TARGET sightlines-host)
-    install(TARGETS sightlines-host RUNTIME DESTINATION ${SIGHTLINES_ZIP_DIR})
+    install(TARGETS sightlines-host sightlines-gui RUNTIME DESTINATION ${SIGHTLINES_ZIP_DIR})
     install(FILES ${SIGHTLINES_ZIP_STAGE}/sample-game.json ${SIGHTLINES_ZIP_STAGE}/game-files.md
             DESTINATION ${SIGHTLINES_ZIP_DIR})
   endif()

@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expected=""
 for file in Sightlines.dll game-files.md libSightlinesFramework.dll libgcc_s_dw2-1.dll libstdc++-6.dll \
-  libwinpthread-1.dll players-guide.txt sample-game.json sightlines-host.exe; do
+  libwinpthread-1.dll players-guide.txt sample-game.json sightlines-gui.exe sightlines-host.exe; do
   expected+="$folder/$file "
 done
 [ "$listed" = "$expected" ] || { echo "the ZIP holds: $listed"; exit 1; }

@@ -141,11 +141,10 @@ bool CMainWindow::Create(int nShowCmd)
     ACCEL keys[] = {{FVIRTKEY, VK_F5, ID_FILE_RELOAD}, {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WHY}};
     m_hAccelerators = ::CreateAcceleratorTableW(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
     Layout();
+    // Shown once it has its table.
+    if (!m_engine.Data().games.empty())
+        OpenGame(0, m_engine.Data().games.front().NewestTurn());
     ::ShowWindow(m_hWnd, nShowCmd);
-    if (!m_engine.Data().games.empty()) {
-        const SGame& first = m_engine.Data().games.front();
-        OpenGame(0, first.NewestTurn());
-    }
     ::SetFocus(m_hRaces);
     return true;
 }
