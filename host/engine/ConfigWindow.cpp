@@ -7,7 +7,7 @@
 
 CConfigWindow::CConfigWindow() : m_pFrame(std::make_unique<CWnd>()), m_pTree(std::make_unique<CTreeCtrl>())
 {
-    // Never shown: the terminal is where the window is seen.
+    // Hidden until a front end shows it; the terminal only tells of it.
     m_pFrame->Create("SightlinesHostConfig", "Configuration", 0, {0, 0, 480, 320}, nullptr, 0);
     m_pTree->Create(WS_CHILD | WS_VISIBLE, {0, 0, 140, 320}, m_pFrame.get(), 100);
     // Windows where there is no display (Wine without one) are not made: said, not shown as no page.

@@ -21,6 +21,10 @@ public:
     std::string TreeAddress() const;
     std::string ItemHandle() const;
 
+    // The window and its tree, for a front end that shows them.
+    CWnd& Frame() const { return *m_pFrame; }
+    CTreeCtrl& Tree() const { return *m_pTree; }
+    HTREEITEM PluginsItem() const { return m_hPlugins; }
     // The pages under the plug-ins' item, with their item texts.
     std::vector<std::pair<std::string, CDialog*>> Pages() const;
     // The page shown, with its check boxes top to bottom, as text.

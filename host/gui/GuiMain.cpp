@@ -69,6 +69,10 @@ int Run(int nShowCmd)
         throw std::runtime_error("the main window cannot be made: the system made no window for it");
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // The configuration window's keys go to its controls: Tab, Space, Enter, Esc, Alt keys.
+        if (HWND hConfig = pWindow->ConfigWindow())
+            if (::IsDialogMessageW(hConfig, &msg))
+                continue;
         if (pWindow->Window() && ::TranslateAcceleratorW(pWindow->Window(), pWindow->Accelerators(), &msg))
             continue;
         if (pWindow->Window() && ::IsDialogMessageW(pWindow->Window(), &msg))

@@ -25,7 +25,8 @@ std::wstring Joined(const std::vector<std::string>& racesCp1251)
     return str;
 }
 
-// Pixels for a size given at 96 dots per inch, on this display.
+} // namespace
+
 int Scaled(HWND hWnd, int n)
 {
     HDC hDc = ::GetDC(hWnd);
@@ -34,8 +35,6 @@ int Scaled(HWND hWnd, int n)
         ::ReleaseDC(hWnd, hDc);
     return ::MulDiv(n, nDpi > 0 ? nDpi : 96, 96);
 }
-
-} // namespace
 
 std::wstring WideText(const std::string& strUtf8)
 {
@@ -56,10 +55,13 @@ CMainWindow::CMainWindow(SGameData data, std::vector<std::string> gameFiles, con
 
 CMainWindow::~CMainWindow()
 {
+    m_engine.CancelConfig();
     if (m_hWnd)
         ::DestroyWindow(m_hWnd);
     if (m_hAccelerators)
         ::DestroyAcceleratorTable(m_hAccelerators);
+    if (m_hFont && m_hFont != ::GetStockObject(DEFAULT_GUI_FONT))
+        ::DeleteObject(m_hFont);
 }
 
 bool CMainWindow::Create(int nShowCmd)
@@ -93,6 +95,9 @@ bool CMainWindow::Create(int nShowCmd)
                       WideFromCp1251(item.second).c_str());
     std::wstring strPlugin = L"&" + WideFromCp1251(m_engine.PluginName().empty() ? "Plug-in" : m_engine.PluginName());
     ::AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hPluginMenu), strPlugin.c_str());
+    HMENU hOptions = ::CreatePopupMenu();
+    ::AppendMenuW(hOptions, MF_STRING, ID_OPTIONS_CONFIG, L"&Configuration...");
+    ::AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hOptions), L"&Options");
     HMENU hHelp = ::CreatePopupMenu();
     ::AppendMenuW(hHelp, MF_STRING, ID_HELP_ABOUT, (L"&About " + strPlugin.substr(1) + L"...").c_str());
     ::AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hHelp), L"&Help");
@@ -106,13 +111,13 @@ bool CMainWindow::Create(int nShowCmd)
     }
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof metrics;
-    HFONT hFont = ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
-                      ? ::CreateFontIndirectW(&metrics.lfMessageFont)
-                      : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    m_hFont = ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                  ? ::CreateFontIndirectW(&metrics.lfMessageFont)
+                  : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     auto child = [&](DWORD dwExStyle, const wchar_t* pszClass, const wchar_t* pszText, DWORD dwStyle, int nId) {
         HWND hChild = ::CreateWindowExW(dwExStyle, pszClass, pszText, WS_CHILD | WS_VISIBLE | dwStyle, 0, 0, 0, 0, m_hWnd,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), hInstance, nullptr);
-        ::SendMessageW(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        ::SendMessageW(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), FALSE);
         return hChild;
     };
     // Each label before its list, so that its Alt key reaches the list.
@@ -192,7 +197,12 @@ LRESULT CMainWindow::Receive(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONFIG_DONE:
+        CloseConfig(wParam != FALSE);
+        return 0;
     case WM_CLOSE:
+        if (ConfigWindow())
+            CloseConfig(false);
         ::DestroyWindow(m_hWnd);
         return 0;
     case WM_DESTROY:
@@ -383,6 +393,9 @@ void CMainWindow::OnCommand(UINT nId)
     case ID_HELP_ABOUT:
         About();
         break;
+    case ID_OPTIONS_CONFIG:
+        Guarded([&] { OpenConfig(); });
+        break;
     default:
         break;
     }
@@ -465,16 +478,6 @@ void CMainWindow::Tell(const std::wstring& strText, UINT nType)
         m_pfnTell(m_hWnd, strText, nType);
     else
         ::MessageBoxW(m_hWnd, strText.c_str(), L"Sightlines", nType | MB_OK);
-}
-
-template <typename Fn>
-void CMainWindow::Guarded(Fn fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& error) {
-        Tell(WideText(error.what()), MB_ICONERROR);
-    }
 }
 
 void CMainWindow::OnBusy(const SBusyState& state)

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// Pixels for a size given at 96 dots per inch, on this display.
+int Scaled(HWND hWnd, int n);
+// UTF-8 or Windows-1251 text as the system's windows take it.
+std::wstring WideText(const std::string& strUtf8);
+std::wstring WideFromCp1251(const std::string& strCp1251);
+
 class CMainWindow : private CEngineEvents
 {
 public:
@@ -20,13 +26,18 @@ public:
         ID_VIEW_WHY = 110,
         ID_VIEW_REFRESH,
         ID_HELP_ABOUT = 120,
+        ID_OPTIONS_CONFIG = 130,
         ID_PLUGIN_FIRST = 1000,
         // Children.
         IDC_GAMES = 200,
         IDC_TURNS,
         IDC_RACES,
         IDC_STATUS,
+        // The configuration window's host page.
+        IDC_GENERAL = 300,
     };
+    // Posted to the main window once the configuration window's OK or Cancel has been pressed.
+    static const UINT WM_CONFIG_DONE = WM_APP + 1;
     // Parts of the status bar.
     enum
     {
@@ -57,6 +68,8 @@ public:
 
     // The game and turn shown, as the lists above the table choose them.
     void OpenGame(size_t nGame, uint32_t nTurn);
+    // The configuration window while it is open, else NULL.
+    HWND ConfigWindow() const;
     // The rows shown, in the table's order, as race names in Windows-1251.
     std::vector<std::string> ShownRaces() const;
 
@@ -72,12 +85,25 @@ private:
     void SetStatus(int nPart, const std::wstring& strText);
     // Selected rows as race names, for the plug-in's "Selection".
     std::vector<std::string> SelectedRaces() const;
+    void OpenConfig();
+    void CloseConfig(bool bOk);
+    static LRESULT CALLBACK ConfigProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR nId,
+                                       DWORD_PTR pData);
+    // Shows the page of a tree item beside the tree, and no other.
+    void ShowPage(HTREEITEM hItem);
     void Why();
     void About();
     void Tell(const std::wstring& strText, UINT nType);
     // Runs one step of the user's, and tells its failure as the terminal would.
     template <typename Fn>
-    void Guarded(Fn fn);
+    void Guarded(Fn fn)
+    {
+        try {
+            fn();
+        } catch (const std::exception& error) {
+            Tell(WideText(error.what()), MB_ICONERROR);
+        }
+    }
 
     void OnTrace(const CMapStringToString&, int) override {}
     void OnBusy(const SBusyState& state) override;
@@ -92,6 +118,9 @@ private:
     HWND m_hRaces = nullptr;
     HWND m_hStatus = nullptr;
     HMENU m_hPluginMenu = nullptr;
+    HFONT m_hFont = nullptr;
+    HWND m_hGeneral = nullptr;
+    HTREEITEM m_hGeneralItem = nullptr;
     HACCEL m_hAccelerators = nullptr;
     void (*m_pfnTell)(HWND, const std::wstring&, UINT) = nullptr;
     // The table as last filled: its rows, the shown ones in display order, their cells as shown.
@@ -103,7 +132,3 @@ private:
     bool m_bSortDown = false;
     CEngine m_engine;
 };
-
-// UTF-8 or Windows-1251 text as the system's windows take it.
-std::wstring WideText(const std::string& strUtf8);
-std::wstring WideFromCp1251(const std::string& strCp1251);

@@ -88,6 +88,31 @@ protected:
         ::SendMessageW(m_pWindow->Window(), WM_NOTIFY, CMainWindow::IDC_RACES, reinterpret_cast<LPARAM>(&click));
     }
 
+    // What was posted is handled, as the program's loop would.
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    // The configuration window opened from the menu, and its plug-in page.
+    HWND OpenConfig()
+    {
+        ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_OPTIONS_CONFIG, 0);
+        return m_pWindow->ConfigWindow();
+    }
+    CDialog* Page() { return m_pWindow->Engine().OptionsPage(); }
+    HWND Box(const char* pszText) { return CConfigWindow::FindControl(*Page(), pszText)->GetSafeHwnd(); }
+
+    bool Shows(const wchar_t* pszRace) const
+    {
+        std::vector<std::wstring> races = Column(0);
+        return std::find(races.begin(), races.end(), pszRace) != races.end();
+    }
+
     CTempFolder m_home;
     std::unique_ptr<CMainWindow> m_pWindow;
 };
@@ -169,4 +194,62 @@ TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
     EXPECT_EQ(std::wstring(title), L"Туманность Вуали, turn 3 - Sightlines");
     EXPECT_EQ(m_pWindow->Engine().Turn(), 3u);
     EXPECT_EQ(Column(0).size(), m_pWindow->ShownRaces().size());
+}
+
+TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
+{
+    HWND hFrame = OpenConfig();
+    ASSERT_NE(hFrame, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(hFrame));
+    // The main window waits for it, as for a dialog.
+    EXPECT_FALSE(::IsWindowEnabled(m_pWindow->Window()));
+    CConfigWindow& config = *m_pWindow->Engine().Config();
+    CTreeCtrl& tree = config.Tree();
+    HTREEITEM hGeneral = tree.GetRootItem();
+    EXPECT_EQ(std::string(tree.GetItemText(hGeneral)), "General");
+    EXPECT_EQ(std::string(tree.GetItemText(config.PluginsItem())), "Plug-ins");
+    HTREEITEM hPage = tree.GetChildItem(config.PluginsItem());
+    EXPECT_EQ(std::string(tree.GetItemText(hPage)), "Sightlines");
+    // The page of the item selected, right of the tree, its boxes as the flags are.
+    HWND hPageWnd = Page()->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(hPageWnd));
+    RECT rcTree, rcPage;
+    ::GetWindowRect(tree.GetSafeHwnd(), &rcTree);
+    ::GetWindowRect(hPageWnd, &rcPage);
+    EXPECT_GE(rcPage.left, rcTree.right);
+    for (const char* pszBox : {"Show races when war", "Add race when encounter a ship", "Add race when found a planet"})
+        EXPECT_EQ(::SendMessageW(Box(pszBox), BM_GETCHECK, 0, 0), BST_CHECKED) << pszBox;
+    // Another item, another page.
+    ::SendMessageW(tree.GetSafeHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hGeneral));
+    EXPECT_FALSE(::IsWindowVisible(hPageWnd));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL)));
+    ::SendMessageW(tree.GetSafeHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hPage));
+    EXPECT_TRUE(::IsWindowVisible(hPageWnd));
+}
+
+TEST_F(MainWindowTest, OkAppliesTheBoxesAndRefreshesTheTableCancelLeavesThem)
+{
+    Command("Enable");
+    ASSERT_TRUE(Shows(L"Zorg")); // at war, and not met
+    for (int nButton : {IDCANCEL, IDOK}) {
+        HWND hFrame = OpenConfig();
+        ASSERT_NE(hFrame, nullptr);
+        ::SendMessageW(Box("Show races when war"), BM_CLICK, 0, 0);
+        EXPECT_EQ(::SendMessageW(Box("Show races when war"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        ::SendMessageW(::GetDlgItem(hFrame, nButton), BM_CLICK, 0, 0);
+        Pump();
+        EXPECT_EQ(m_pWindow->ConfigWindow(), nullptr);
+        EXPECT_FALSE(::IsWindow(hFrame));
+        EXPECT_TRUE(::IsWindowEnabled(m_pWindow->Window()));
+        EXPECT_EQ(Shows(L"Zorg"), nButton == IDCANCEL);
+        if (nButton == IDOK) {
+            EXPECT_NE(Status(CMainWindow::STATUS_MESSAGE).find(L"now hidden: Zorg"), std::wstring::npos)
+                << Status(CMainWindow::STATUS_MESSAGE);
+        }
+    }
+    // The flags the plug-in keeps at its close are the ones applied.
+    EXPECT_TRUE(m_pWindow->Close());
+    std::string strSettings = ReadFile("settings.json");
+    EXPECT_NE(strSettings.find("\"Sightlines\\\\flags\": \"0111\""), std::string::npos) << strSettings;
+    EXPECT_TRUE(g_told.empty());
 }
