@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing Sightlines needs, from Debian's packages; does nothing when all
-# is there. With "windows", also the MinGW-w64 cross compilers and Wine; with "package", what making
+# is there. With "windows", also the MinGW-w64 cross compilers, Wine and a virtual display; with "package", what making
 # and checking the packages needs.
 set -euo pipefail
 packages=(
@@ -13,6 +13,8 @@ if [ "${1:-}" = package ]; then
 fi
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 locales unzip)
+  # The Windows program on a display of its own, driven by keys and clicks, and its pictures.
+  packages+=(xvfb xdotool x11-apps netpbm fonts-wine)
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-CConfigWindow::CConfigWindow() : m_pFrame(std::make_unique<CWnd>()), m_pTree(std::make_unique<CTreeCtrl>())
+CConfigWindow::CConfigWindow(DWORD dwStyle, CWnd* pOwner)
+    : m_pFrame(std::make_unique<CWnd>()), m_pTree(std::make_unique<CTreeCtrl>())
 {
     // Hidden until a front end shows it; the terminal only tells of it.
-    m_pFrame->Create("SightlinesHostConfig", "Configuration", 0, {0, 0, 480, 320}, nullptr, 0);
+    m_pFrame->Create("SightlinesHostConfig", "Configuration", dwStyle & ~WS_VISIBLE, {0, 0, 480, 320}, pOwner, 0);
     m_pTree->Create(WS_CHILD | WS_VISIBLE, {0, 0, 140, 320}, m_pFrame.get(), 100);
     // Windows where there is no display (Wine without one) are not made: said, not shown as no page.
     if (!m_pTree->GetSafeHwnd())

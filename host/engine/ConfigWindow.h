@@ -11,7 +11,8 @@
 class CConfigWindow
 {
 public:
-    CConfigWindow();
+    // A front end that shows the window gives its style and the window that owns it.
+    explicit CConfigWindow(DWORD dwStyle = 0, CWnd* pOwner = nullptr);
     CConfigWindow(const CConfigWindow&) = delete;
     CConfigWindow& operator=(const CConfigWindow&) = delete;
     // Destroys the pages the plug-ins handed over.

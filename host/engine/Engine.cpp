@@ -246,10 +246,10 @@ STableView CEngine::Table()
     return view;
 }
 
-CConfigWindow& CEngine::OpenConfig()
+CConfigWindow& CEngine::OpenConfig(DWORD dwStyle, CWnd* pOwner)
 {
     m_pConfig.reset();
-    m_pConfig = std::make_unique<CConfigWindow>();
+    m_pConfig = std::make_unique<CConfigWindow>(dwStyle, pOwner);
     CMapStringToString map;
     map.SetAt("TreeCtrl", m_pConfig->TreeAddress().c_str());
     map.SetAt("Item", m_pConfig->ItemHandle().c_str());

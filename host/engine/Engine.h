@@ -105,8 +105,10 @@ public:
     bool FilteringOn(const std::string& strGame);
     SExplanation Explain(const std::string& strRace);
 
-    // The configuration window, with the plug-in's pages in its tree; null while it is closed.
-    CConfigWindow& OpenConfig();
+    // The configuration window, with the plug-ins' pages in its tree, of a style and owner a front
+    // end that shows it gives.
+    CConfigWindow& OpenConfig(DWORD dwStyle = 0, CWnd* pOwner = nullptr);
+    // Null while it is closed.
     CConfigWindow* Config() const { return m_pConfig.get(); }
     // The plug-in's own page, or null.
     CDialog* OptionsPage() const;

@@ -17,6 +17,27 @@ bool IsCountColumn(size_t nColumn)
     return nColumn >= 2 && nColumn <= 7;
 }
 
+// A caption with an Alt key: its first letter that no caption before it took.
+std::wstring WithMnemonic(const std::wstring& strCaption, std::wstring& strTaken)
+{
+    std::wstring str;
+    bool bMarked = false;
+    for (wchar_t ch : strCaption) {
+        if (ch == L'&') {
+            str += L"&&";
+            continue;
+        }
+        wchar_t chLower = static_cast<wchar_t>(reinterpret_cast<uintptr_t>(::CharLowerW(reinterpret_cast<LPWSTR>(ch))));
+        if (!bMarked && ::IsCharAlphaNumericW(ch) && strTaken.find(chLower) == std::wstring::npos) {
+            str += L'&';
+            strTaken += chLower;
+            bMarked = true;
+        }
+        str += ch;
+    }
+    return str;
+}
+
 std::wstring Joined(const std::vector<std::string>& racesCp1251)
 {
     std::wstring str;
@@ -90,9 +111,10 @@ bool CMainWindow::Create(int nShowCmd)
     ::AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hView), L"&View");
     // The plug-in's menu, as it declared it.
     m_hPluginMenu = ::CreatePopupMenu();
+    std::wstring strTaken;
     for (const auto& item : m_engine.Menu())
         ::AppendMenuW(m_hPluginMenu, MF_STRING, ID_PLUGIN_FIRST + static_cast<UINT>(item.first),
-                      WideFromCp1251(item.second).c_str());
+                      WithMnemonic(WideFromCp1251(item.second), strTaken).c_str());
     std::wstring strPlugin = L"&" + WideFromCp1251(m_engine.PluginName().empty() ? "Plug-in" : m_engine.PluginName());
     ::AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hPluginMenu), strPlugin.c_str());
     HMENU hOptions = ::CreatePopupMenu();

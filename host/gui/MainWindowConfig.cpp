@@ -22,17 +22,14 @@ void CMainWindow::OpenConfig()
         ::SetForegroundWindow(hOpen);
         return;
     }
-    CConfigWindow& config = m_engine.OpenConfig();
-    HWND hFrame = config.Frame().GetSafeHwnd();
-    HWND hTree = config.Tree().GetSafeHwnd();
-    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
     // A window of the main one's, above it, framed as a dialog.
     const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD dwExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    ::SetWindowLongPtrW(hFrame, GWL_STYLE, dwStyle);
+    CConfigWindow& config = m_engine.OpenConfig(dwStyle, CWnd::FromHandle(m_hWnd));
+    HWND hFrame = config.Frame().GetSafeHwnd();
+    HWND hTree = config.Tree().GetSafeHwnd();
+    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
     ::SetWindowLongPtrW(hFrame, GWL_EXSTYLE, dwExStyle);
-    ::SetWindowLongPtrW(hFrame, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_hWnd));
-    ::SetWindowTextW(hFrame, L"Configuration");
     ::SetWindowLongPtrW(hTree, GWL_STYLE,
                         ::GetWindowLongPtrW(hTree, GWL_STYLE) | WS_TABSTOP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS |
                             TVS_LINESATROOT | TVS_SHOWSELALWAYS);

@@ -145,7 +145,9 @@ TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelect
         ::GetMenuStringW(hPlugin, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
         captions.push_back(text);
     }
-    EXPECT_EQ(captions, (std::vector<std::wstring>{L"Enable", L"Disable", L"Add race(s)", L"Remove race(s)", L"Rescan"}));
+    // Each with an Alt key of its own.
+    EXPECT_EQ(captions,
+              (std::vector<std::wstring>{L"&Enable", L"&Disable", L"&Add race(s)", L"&Remove race(s)", L"Re&scan"}));
 
     Command("Enable");
     EXPECT_EQ(Status(CMainWindow::STATUS_FILTERING), L"Filtering on");
