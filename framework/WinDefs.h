@@ -48,6 +48,8 @@
 #define TVIF_PARAM 0x0004
 #define TVIF_STATE 0x0008
 #define TVIF_SELECTEDIMAGE 0x0020
+#define TVIS_BOLD 0x0010
+#define TVIS_EXPANDED 0x0020
 
 #define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
 #define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF)))

@@ -4,19 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 // A window whose procedure fails on one message.
 class CFailingWnd : public CWnd
 {
+public:
+    explicit CFailingWnd(UINT nFailOn = WM_USER) : m_nFailOn(nFailOn) {}
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_USER)
+        if (message == m_nFailOn)
             throw std::runtime_error("failed in the procedure");
         return CWnd::WindowProc(message, wParam, lParam);
     }
+
+private:
+    UINT m_nFailOn;
 };
 
 } // namespace
@@ -31,6 +38,23 @@ TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)
     CString strText;
     wnd.GetWindowText(strText);
     EXPECT_EQ(strText, "still here");
+#ifdef _WIN32
+    // One that fails as it goes says so to the one that destroys it.
+    CFailingWnd dying(WM_DESTROY);
+    ASSERT_TRUE(dying.Create("SightlinesTestWindow", "Dying", 0, {0, 0, 100, 80}, nullptr, 0));
+    EXPECT_THROW(dying.DestroyWindow(), std::runtime_error);
+    EXPECT_EQ(dying.GetSafeHwnd(), nullptr);
+#endif
+}
+
+TEST(WindowTest, NoWindowOfAParentOrOwnerNotMade)
+{
+    CWnd parent;
+    for (DWORD dwStyle : {static_cast<DWORD>(WS_CHILD), static_cast<DWORD>(0)}) {
+        CWnd child;
+        EXPECT_FALSE(child.Create("SightlinesTestWindow", "Child", dwStyle, {0, 0, 10, 10}, &parent, 1)) << dwStyle;
+        EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+    }
 }
 
 TEST(WindowTest, HandlesLeadToTheirObjectsWhileTheWindowsLive)
@@ -75,4 +99,25 @@ TEST(WindowTest, TextsKeepTheirWindows1251Letters)
     wnd.SetWindowText("\xc6\xf3\xea");
     wnd.GetWindowText(strText);
     EXPECT_EQ(strText, "\xc6\xf3\xea");
+#ifdef _WIN32
+    // As the system shows them, whatever its own code page.
+    wchar_t wide[16] = {};
+    ::GetWindowTextW(wnd.GetSafeHwnd(), wide, 16);
+    EXPECT_EQ(std::wstring(wide), L"\u0416\u0443\u043a");
+#endif
 }
+
+#ifdef _WIN32
+TEST(WindowTest, AWindowMadeElsewhereIsNeverDestroyedThroughItsObject)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.Create("SightlinesTestWindow", "Frame", 0, {0, 0, 100, 80}, nullptr, 0));
+    HWND hControl = ::CreateWindowExW(0, L"STATIC", L"made elsewhere", WS_CHILD, 0, 0, 50, 20, frame.GetSafeHwnd(),
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+    ASSERT_NE(hControl, nullptr);
+    CWnd* pControl = frame.GetDlgItem(9);
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_FALSE(pControl->DestroyWindow());
+    EXPECT_TRUE(::IsWindow(hControl));
+}
+#endif

@@ -1,0 +1,63 @@
+// The tree control: the system's tree view on Windows, simulated elsewhere, answering alike.
+#include "framework/Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TreeCtrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_frame.Create("SightlinesTestWindow", "Frame", 0, {0, 0, 300, 200}, nullptr, 0));
+        ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, {0, 0, 150, 200}, &m_frame, 1));
+    }
+
+    CWnd m_frame;
+    CTreeCtrl m_tree;
+};
+
+} // namespace
+
+TEST_F(TreeCtrlTest, AnItemHoldsWhatItsMaskNamesAndNothingElse)
+{
+    HTREEITEM hNamed = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_STATE, "named", 0, 0, TVIS_BOLD | TVIS_EXPANDED,
+                                         TVIS_BOLD | TVIS_EXPANDED, 1234, TVI_ROOT, TVI_LAST);
+    HTREEITEM hTextOnly = m_tree.InsertItem(TVIF_TEXT, "text only", 0, 0, TVIS_BOLD, TVIS_BOLD, 5678, TVI_ROOT, TVI_LAST);
+    ASSERT_NE(hNamed, nullptr);
+    ASSERT_NE(hTextOnly, nullptr);
+    EXPECT_EQ(m_tree.GetItemData(hNamed), 1234);
+    EXPECT_EQ(m_tree.GetItemData(hTextOnly), 0);
+    EXPECT_EQ(m_tree.GetItemMask(hTextOnly), static_cast<UINT>(TVIF_TEXT));
+    // A state asked for alone comes alone.
+    EXPECT_EQ(m_tree.GetItemState(hNamed, TVIS_BOLD), static_cast<UINT>(TVIS_BOLD));
+    EXPECT_EQ(m_tree.GetItemState(hNamed, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+    EXPECT_EQ(m_tree.GetItemState(hTextOnly, TVIS_BOLD), 0u);
+}
+
+TEST_F(TreeCtrlTest, LongTextsComeBackWhole)
+{
+    for (size_t nLength : {259u, 260u, 261u, 1000u}) {
+        std::string strText(nLength, 'x');
+        strText.back() = 'y';
+        HTREEITEM hItem = m_tree.InsertItem(strText.c_str());
+        EXPECT_EQ(std::string(m_tree.GetItemText(hItem)), strText) << nLength;
+    }
+}
+
+TEST_F(TreeCtrlTest, AnItemDeletedTakesItsChildrenWithIt)
+{
+    HTREEITEM hParent = m_tree.InsertItem("parent");
+    HTREEITEM hChild = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, "child", 0, 0, 0, 0, 42, hParent, TVI_LAST);
+    HTREEITEM hKept = m_tree.InsertItem("kept");
+    ASSERT_TRUE(m_tree.DeleteItem(hParent));
+    EXPECT_EQ(m_tree.GetCount(), 1u);
+    EXPECT_EQ(m_tree.GetRootItem(), hKept);
+    // The child's handle is no item any more.
+    EXPECT_EQ(m_tree.GetItemMask(hChild), 0u);
+    EXPECT_EQ(m_tree.GetItemData(hChild), 0);
+    EXPECT_EQ(m_tree.GetParentItem(hChild), nullptr);
+}
