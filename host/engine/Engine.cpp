@@ -187,6 +187,17 @@ bool CEngine::ReadGameFilesAgain()
     return true;
 }
 
+size_t CEngine::OpenGameFiles(const std::vector<std::string>& files)
+{
+    SGameData data = LoadGameFiles(files, m_dataManager.m_isStopping);
+    m_data = std::move(data);
+    m_gameFiles = files;
+    m_strGame.clear();
+    m_nTurn = 0;
+    m_dataManager.m_selection.clear();
+    return GamesListModified();
+}
+
 size_t CEngine::TurnReloaded()
 {
     size_t nBefore = m_dataManager.RequestCount();

@@ -96,6 +96,9 @@ public:
     size_t GamesListModified();
     size_t RunMenuCommand(const std::string& strCaption);
     size_t GameFileCount() const { return m_gameFiles.size(); }
+    // Plays these game files instead: read whole first (throws, changing nothing, when one does not
+    // read), then no game is open and the plug-in hears that the games list changed.
+    size_t OpenGameFiles(const std::vector<std::string>& files);
 
     // The rows selected, by race (Windows-1251), for the plug-in's commands.
     void Select(std::vector<std::string> races) { m_dataManager.m_selection = std::move(races); }

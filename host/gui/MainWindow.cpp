@@ -3,6 +3,7 @@
 #include "CodePage.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,6 +102,7 @@ bool CMainWindow::Create(int nShowCmd)
 
     HMENU hMenu = ::CreateMenu();
     HMENU hFile = ::CreatePopupMenu();
+    ::AppendMenuW(hFile, MF_STRING, ID_FILE_OPEN, L"&Open game files...\tCtrl+O");
     ::AppendMenuW(hFile, MF_STRING, ID_FILE_RELOAD, L"&Reload the game files\tF5");
     ::AppendMenuW(hFile, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(hFile, MF_STRING, ID_FILE_EXIT, L"E&xit");
@@ -162,10 +164,12 @@ bool CMainWindow::Create(int nShowCmd)
         column.pszText = &strTitle[0];
         ::SendMessageW(m_hRaces, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
-    for (const SGame& game : m_engine.Data().games)
-        ::SendMessageW(m_hGames, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromCp1251(game.strName).c_str()));
+    FillGames();
+    SetStatus(STATUS_RACE_FILE, WideText(CEngine::RaceFilePath()));
 
-    ACCEL keys[] = {{FVIRTKEY, VK_F5, ID_FILE_RELOAD}, {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WHY}};
+    ACCEL keys[] = {{FVIRTKEY, VK_F5, ID_FILE_RELOAD},
+                    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+                    {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WHY}};
     m_hAccelerators = ::CreateAcceleratorTableW(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
     Layout();
     // Shown once it has its table.
@@ -245,7 +249,9 @@ void CMainWindow::Layout()
     ::GetWindowRect(m_hStatus, &rcStatus);
     int nStatus = rcStatus.bottom - rcStatus.top;
     int nWidth = rc.right - rc.left;
-    int parts[STATUS_PARTS] = {Scaled(m_hWnd, 130), Scaled(m_hWnd, 300), -1};
+    int nRaceFile = std::min(Scaled(m_hWnd, 360), nWidth / 3);
+    int parts[STATUS_PARTS] = {Scaled(m_hWnd, 130), Scaled(m_hWnd, 300), std::max(Scaled(m_hWnd, 310), nWidth - nRaceFile),
+                               -1};
     ::SendMessageW(m_hStatus, SB_SETPARTS, STATUS_PARTS, reinterpret_cast<LPARAM>(parts));
     int nGap = Scaled(m_hWnd, 6), nRow = Scaled(m_hWnd, 24), nLabel = Scaled(m_hWnd, 44);
     int x = nGap;
@@ -259,6 +265,61 @@ void CMainWindow::Layout()
     }
     int nTop = nGap + nRow + nGap;
     ::MoveWindow(m_hRaces, 0, nTop, nWidth, std::max(0, static_cast<int>(rc.bottom) - nTop - nStatus), TRUE);
+}
+
+void CMainWindow::FillGames()
+{
+    ::SendMessageW(m_hGames, CB_RESETCONTENT, 0, 0);
+    for (const SGame& game : m_engine.Data().games)
+        ::SendMessageW(m_hGames, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromCp1251(game.strName).c_str()));
+}
+
+bool CMainWindow::OpenGameFiles(const std::vector<std::string>& files)
+{
+    bool bOpened = false;
+    Guarded([&] {
+        m_engine.OpenGameFiles(files);
+        bOpened = true;
+    });
+    if (!bOpened)
+        return false;
+    FillGames();
+    ::SendMessageW(m_hTurns, CB_RESETCONTENT, 0, 0);
+    m_view = STableView();
+    m_order.clear();
+    m_cells.clear();
+    ::SendMessageW(m_hRaces, LVM_SETITEMCOUNT, 0, 0);
+    if (!m_engine.Data().games.empty())
+        OpenGame(0, m_engine.Data().games.front().NewestTurn());
+    return true;
+}
+
+void CMainWindow::ChooseGameFiles()
+{
+    // Several files in one folder come as the folder, then each name, each ended by a NUL.
+    std::wstring strChosen(65536, L'\0');
+    OPENFILENAMEW choose = {};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = m_hWnd;
+    choose.lpstrFilter = L"Game files (*.json)\0*.json\0All files\0*.*\0";
+    choose.lpstrFile = &strChosen[0];
+    choose.nMaxFile = static_cast<DWORD>(strChosen.size());
+    choose.lpstrTitle = L"Open game files";
+    choose.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!::GetOpenFileNameW(&choose))
+        return;
+    std::vector<std::wstring> parts;
+    for (size_t nAt = 0; nAt < strChosen.size() && strChosen[nAt];) {
+        size_t nEnd = strChosen.find(L'\0', nAt);
+        parts.push_back(strChosen.substr(nAt, nEnd - nAt));
+        nAt = nEnd + 1;
+    }
+    std::vector<std::string> files;
+    if (parts.size() == 1)
+        files.push_back(Utf8FromWide(parts[0]));
+    for (size_t i = 1; i < parts.size(); ++i)
+        files.push_back(Utf8FromWide(parts[0] + L"\\" + parts[i]));
+    OpenGameFiles(files);
 }
 
 void CMainWindow::FillTurns()
@@ -402,6 +463,9 @@ void CMainWindow::OnCommand(UINT nId)
             m_engine.TurnReloaded();
             Refill();
         });
+        break;
+    case ID_FILE_OPEN:
+        ChooseGameFiles();
         break;
     case ID_FILE_EXIT:
         ::SendMessageW(m_hWnd, WM_CLOSE, 0, 0);

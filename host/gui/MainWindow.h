@@ -23,6 +23,7 @@ public:
     {
         ID_FILE_RELOAD = 100,
         ID_FILE_EXIT,
+        ID_FILE_OPEN,
         ID_VIEW_WHY = 110,
         ID_VIEW_REFRESH,
         ID_HELP_ABOUT = 120,
@@ -44,6 +45,7 @@ public:
         STATUS_FILTERING,
         STATUS_ROWS,
         STATUS_MESSAGE,
+        STATUS_RACE_FILE,
         STATUS_PARTS
     };
 
@@ -66,6 +68,9 @@ public:
     // Where messages to the user go: a message box, or, for tests, a record of them.
     void SetTeller(void (*pfnTell)(HWND hOwner, const std::wstring& strText, UINT nType)) { m_pfnTell = pfnTell; }
 
+    // Plays these game files (UTF-8 paths) instead, from their first game; false, with the reason
+    // told, when one does not read.
+    bool OpenGameFiles(const std::vector<std::string>& files);
     // The game and turn shown, as the lists above the table choose them.
     void OpenGame(size_t nGame, uint32_t nTurn);
     // The configuration window while it is open, else NULL.
@@ -79,7 +84,10 @@ private:
     void Layout();
     void OnCommand(UINT nId);
     LRESULT OnNotify(NMHDR* pHeader);
+    void FillGames();
     void FillTurns();
+    // The system's dialog for choosing game files.
+    void ChooseGameFiles();
     void Refill();
     void Sort();
     void SetStatus(int nPart, const std::wstring& strText);

@@ -1,5 +1,6 @@
 // The Windows program's main window on the sample game, driven by the system's own messages: what
 // the list shows, what the plug-in's menu does to it, and what the window tells.
+#include "CodePage.h"
 #include "MainWindow.h"
 #include "SampleGame.h"
 #include "TempFolder.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,4 +257,27 @@ TEST_F(MainWindowTest, OkAppliesTheBoxesAndRefreshesTheTableCancelLeavesThem)
     std::string strSettings = ReadFile("settings.json");
     EXPECT_NE(strSettings.find("\"Sightlines\\\\flags\": \"0111\""), std::string::npos) << strSettings;
     EXPECT_TRUE(g_told.empty());
+}
+
+TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)
+{
+    WriteFile("broken.json", R"({"games": [{"name": "Half")");
+    EXPECT_FALSE(m_pWindow->OpenGameFiles({m_home.Path() + "/broken.json"}));
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_NE(g_told[0].find(L"broken.json"), std::wstring::npos) << g_told[0];
+    EXPECT_EQ(Column(0).size(), 6u);
+
+    // A file named in Russian, as the system's dialog gives it.
+    std::string strGame = Utf8Path(std::filesystem::current_path() / PathFromUtf8("игра.json"));
+    std::ofstream(PathFromUtf8(strGame), std::ios::binary)
+        << R"({"games": [{"name": "Новая", "races": [{"name": "Alpha"}, {"name": "Beta"}], "turns": [
+        {"number": 7, "planets": [{"id": "1", "owner": "Alpha"}], "races": [{"name": "Alpha", "relation": "Peace", "shipTypes": 0},
+                                                                            {"name": "Beta", "relation": "War", "shipTypes": 0}]}]}]})";
+    ASSERT_TRUE(m_pWindow->OpenGameFiles({strGame})) << (g_told.size() > 1 ? Utf8FromWide(g_told.back()) : "");
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_GAMES), CB_GETCOUNT, 0, 0), 1);
+    wchar_t title[256] = {};
+    ::GetWindowTextW(m_pWindow->Window(), title, 256);
+    EXPECT_EQ(std::wstring(title), L"Новая, turn 7 - Sightlines");
+    EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
+    EXPECT_EQ(m_pWindow->Engine().GameFileCount(), 1u);
 }
