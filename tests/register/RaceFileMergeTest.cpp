@@ -241,8 +241,11 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
         {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", "not whole"},
+#ifndef _WIN32
+        // (The Windows build's C++ library does not set a file's time to the tick.)
         {"whole, saved in the tick of the load", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", same, addDelta,
          "+G1\r\nAlpha\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+#endif
         {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", older, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
         {"a game it does not name keeps its races", "+G1\r\nAlpha\r\n\r\n", now, addDelta,
