@@ -281,3 +281,25 @@ TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)
     EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
     EXPECT_EQ(m_pWindow->Engine().GameFileCount(), 1u);
 }
+
+TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
+{
+    // Filtering on: the races met in the turn, and the one at war.
+    Command("Enable");
+    EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"Velari", L"Krell", L"Oshenni", L"Zorg", L"Тарханы"}));
+    // Off again: every race; one selected and added by hand stays once filtering is back.
+    Command("Disable");
+    EXPECT_EQ(Status(CMainWindow::STATUS_FILTERING), L"Filtering off");
+    EXPECT_EQ(Column(0).size(), 6u);
+    Select(L"Skarn");
+    Command("Add race(s)");
+    Command("Enable");
+    EXPECT_TRUE(Shows(L"Skarn"));
+    // A rescan forgets the game's races and finds them again in the turns but the newest: what was
+    // added by hand, or met only in the newest turn, drops out.
+    Command("Rescan");
+    EXPECT_FALSE(Shows(L"Skarn"));
+    EXPECT_TRUE(Shows(L"Zorg"));
+    EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE).rfind(L"Rescan: ", 0), 0u) << Status(CMainWindow::STATUS_MESSAGE);
+    EXPECT_TRUE(g_told.empty());
+}

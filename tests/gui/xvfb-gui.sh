@@ -2,8 +2,9 @@
 # sightlines-gui.exe on a display (Xvfb) as a player uses it, with real keys and clicks (xdotool):
 # the sample game opened, filtering enabled from the plug-in's menu, the configuration window
 # opened from the Options menu, "Show races when war" unticked by a click, OK clicked; the table
-# then hides the race at war, and the flags are kept at the close. Pictures of the main window and
-# the configuration window are kept in SCREENSHOTS.
+# then hides the race at war; the window opened again and left with Esc changes nothing; the flags
+# are kept at the close. Pictures of the main window and the configuration window are kept in
+# SCREENSHOTS.
 # Usage: xvfb-gui.sh GUI.exe DRIVER.exe PREFIX SCREENSHOTS
 set -u
 gui=$1 driver=$2 prefix=$3 shots=$4
@@ -67,6 +68,12 @@ xdotool mousemove --window "$config" 350 180 click 1
 for i in $(seq 20); do xdotool search --onlyvisible --name "^Configuration$" > /dev/null 2>&1 || break; sleep 0.5; done
 sleep 1
 shot "$main" main-window-war-hidden
+# The keyboard's way: the window again, Esc, and nothing changes.
+keys "$main" alt+o c
+config=$(window "^Configuration$") || fail "no configuration window the second time"
+keys "$config" space Escape
+for i in $(seq 20); do xdotool search --onlyvisible --name "^Configuration$" > /dev/null 2>&1 || break; sleep 0.5; done
+xdotool search --onlyvisible --name "^Configuration$" > /dev/null 2>&1 && fail "Esc left the configuration window open"
 said=$(timeout 120 wine "$driver")
 said=${said%$'\r'}
 echo "$said"
