@@ -47,6 +47,11 @@ struct SExplanation
     std::vector<std::pair<uint32_t, std::vector<std::string>>> planets, passedOver;
     std::vector<uint32_t> shipTurns;
     std::string strByHand; // what was done by hand in this session, or empty
+
+    // The evidence as text, in UTF-8: a line per turn ("\n    turn 3: 1 7"), and the turns of the
+    // ship types (" turn 3, 5"; empty for none).
+    static std::string ByTurn(const std::vector<std::pair<uint32_t, std::vector<std::string>>>& turns);
+    std::string ShipTurns() const;
 };
 
 class CEngine

@@ -23,6 +23,25 @@ bool AskFilter(CHostPlugin& plugin, const std::string& strGame, const std::strin
 
 } // namespace
 
+std::string SExplanation::ByTurn(const std::vector<std::pair<uint32_t, std::vector<std::string>>>& turns)
+{
+    std::string str;
+    for (const auto& turn : turns) {
+        str += "\n    turn " + std::to_string(turn.first) + ":";
+        for (const std::string& strId : turn.second)
+            str += " " + ToUtf8(strId);
+    }
+    return str;
+}
+
+std::string SExplanation::ShipTurns() const
+{
+    std::string str;
+    for (uint32_t nTurn : shipTurns)
+        str += (str.empty() ? " turn " : ", ") + std::to_string(nTurn);
+    return str;
+}
+
 bool CEngine::FilteringOn(const std::string& strGame)
 {
     // An empty name is never recorded: the plug-in hides such a row exactly when it filters the game.

@@ -49,6 +49,11 @@ std::wstring Joined(const std::vector<std::string>& racesCp1251)
 
 } // namespace
 
+std::wstring Requests(size_t nRequests)
+{
+    return std::to_wstring(nRequests) + (nRequests == 1 ? L" request" : L" requests");
+}
+
 int Scaled(HWND hWnd, int n)
 {
     HDC hDc = ::GetDC(hWnd);
@@ -394,11 +399,15 @@ void CMainWindow::Sort()
     std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
         const std::wstring& strA = m_cells[a][nColumn];
         const std::wstring& strB = m_cells[b][nColumn];
-        int nOrder = IsCountColumn(nColumn)
-                         ? (std::wcstoull(strA.c_str(), nullptr, 10) < std::wcstoull(strB.c_str(), nullptr, 10)   ? -1
-                            : std::wcstoull(strA.c_str(), nullptr, 10) > std::wcstoull(strB.c_str(), nullptr, 10) ? 1
-                                                                                                                  : 0)
-                         : ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, strA.c_str(), -1, strB.c_str(), -1) - 2;
+        int nOrder;
+        if (IsCountColumn(nColumn)) {
+            unsigned long long nA = std::wcstoull(strA.c_str(), nullptr, 10);
+            unsigned long long nB = std::wcstoull(strB.c_str(), nullptr, 10);
+            nOrder = (nA > nB) - (nA < nB);
+        } else {
+            // CompareString answers 1, 2 or 3 for less, equal and greater.
+            nOrder = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, strA.c_str(), -1, strB.c_str(), -1) - 2;
+        }
         return m_bSortDown ? nOrder > 0 : nOrder < 0;
     });
 }
@@ -447,9 +456,8 @@ void CMainWindow::OnCommand(UINT nId)
         Guarded([&] {
             m_engine.Select(SelectedRaces());
             size_t nRequests = m_engine.RunMenuCommand(strCaption);
-            std::wstring strSaid = WideFromCp1251(strCaption) + L": " + std::to_wstring(nRequests) +
-                                   (nRequests == 1 ? L" request" : L" requests");
-            SetStatus(STATUS_MESSAGE, strSaid + (m_strChanges.empty() ? L"" : L"; " + m_strChanges));
+            SetStatus(STATUS_MESSAGE, WideFromCp1251(strCaption) + L": " + Requests(nRequests) +
+                                          (m_strChanges.empty() ? L"" : L"; " + m_strChanges));
         });
         return;
     }
@@ -522,22 +530,12 @@ void CMainWindow::Why()
             return;
         }
         strText += std::wstring(L" is ") + (why.bShown ? L"shown" : L"hidden") + L".\n\nWhy: " + WideText(why.strWhy);
-        auto perTurn = [](const std::vector<std::pair<uint32_t, std::vector<std::string>>>& turns) {
-            std::wstring str;
-            for (const auto& turn : turns) {
-                str += L"\n    turn " + std::to_wstring(turn.first) + L":";
-                for (const std::string& strId : turn.second)
-                    str += L" " + WideFromCp1251(strId);
-            }
-            return str;
-        };
-        strText += L"\n\nPlanets it owns:" + (why.planets.empty() ? std::wstring(L" none") : perTurn(why.planets));
+        strText += L"\n\nPlanets it owns:" +
+                   (why.planets.empty() ? std::wstring(L" none") : WideText(SExplanation::ByTurn(why.planets)));
         if (!why.passedOver.empty())
-            strText += L"\nPlanets passed over, their ids beginning with \"#\":" + perTurn(why.passedOver);
-        std::wstring strShips;
-        for (uint32_t nTurn : why.shipTurns)
-            strShips += (strShips.empty() ? L" turn " : L", ") + std::to_wstring(nTurn);
-        strText += L"\nIts ship types known in:" + (strShips.empty() ? std::wstring(L" no turn") : strShips);
+            strText += L"\nPlanets passed over, their ids beginning with \"#\":" + WideText(SExplanation::ByTurn(why.passedOver));
+        std::string strShips = why.ShipTurns();
+        strText += L"\nIts ship types known in:" + (strShips.empty() ? std::wstring(L" no turn") : WideText(strShips));
         strText += L"\nBy hand in this session: " + (why.strByHand.empty() ? std::wstring(L"nothing") : WideText(why.strByHand));
         Tell(strText, MB_ICONINFORMATION);
     });

@@ -11,6 +11,8 @@
 
 // Pixels for a size given at 96 dots per inch, on this display.
 int Scaled(HWND hWnd, int n);
+// "1 request", "2 requests".
+std::wstring Requests(size_t nRequests);
 // UTF-8 or Windows-1251 text as the system's windows take it.
 std::wstring WideText(const std::string& strUtf8);
 std::wstring WideFromCp1251(const std::string& strCp1251);

@@ -12,7 +12,7 @@
 
 HWND CMainWindow::ConfigWindow() const
 {
-    const CConfigWindow* pConfig = const_cast<CEngine&>(m_engine).Config();
+    const CConfigWindow* pConfig = m_engine.Config();
     return pConfig ? pConfig->Frame().GetSafeHwnd() : nullptr;
 }
 
@@ -101,11 +101,12 @@ void CMainWindow::ShowPage(HTREEITEM hItem)
     if (!pConfig)
         return;
     HWND hShown = hItem == m_hGeneralItem ? m_hGeneral : nullptr;
+    auto* pChosen = reinterpret_cast<CDialog*>(pConfig->Tree().GetItemData(hItem));
     for (const auto& page : pConfig->Pages()) {
         HWND hPage = page.second ? page.second->GetSafeHwnd() : nullptr;
         if (!hPage)
             continue;
-        if (reinterpret_cast<CDialog*>(pConfig->Tree().GetItemData(hItem)) == page.second)
+        if (page.second == pChosen)
             hShown = hPage;
         else
             ::ShowWindow(hPage, SW_HIDE);
@@ -131,8 +132,7 @@ void CMainWindow::CloseConfig(bool bOk)
     Guarded([&] {
         m_engine.ApplyConfigPages();
         size_t nRequests = m_engine.ConfirmConfig();
-        SetStatus(STATUS_MESSAGE, L"options applied (" + std::to_wstring(nRequests) +
-                                      (nRequests == 1 ? L" request" : L" requests") + L")" +
+        SetStatus(STATUS_MESSAGE, L"options applied (" + Requests(nRequests) + L")" +
                                       (m_strChanges.empty() ? L"" : L"; " + m_strChanges));
     });
     m_engine.CancelConfig();

@@ -53,21 +53,11 @@ void CSession::Why(const Args& args)
           << (why.bShown ? "shown" : "hidden") << "\n";
     m_out << "  why: " << Wrapped(why.strWhy, 7).substr(7);
     // The evidence, turn by turn.
-    auto perTurn = [](const std::vector<std::pair<uint32_t, std::vector<std::string>>>& turns) {
-        std::string str;
-        for (const auto& turn : turns) {
-            str += "\n    turn " + std::to_string(turn.first) + ":";
-            for (const std::string& strId : turn.second)
-                str += " " + ToUtf8(strId);
-        }
-        return str;
-    };
-    m_out << "  planets it owns:" << (why.planets.empty() ? " none" : perTurn(why.planets)) << "\n";
+    m_out << "  planets it owns:" << (why.planets.empty() ? " none" : SExplanation::ByTurn(why.planets)) << "\n";
     if (!why.passedOver.empty())
-        m_out << "  planets passed over, their ids beginning with \"#\":" << perTurn(why.passedOver) << "\n";
-    std::string strShips;
-    for (uint32_t nTurn : why.shipTurns)
-        strShips += (strShips.empty() ? " turn " : ", ") + std::to_string(nTurn);
+        m_out << "  planets passed over, their ids beginning with \"#\":" << SExplanation::ByTurn(why.passedOver)
+              << "\n";
+    std::string strShips = why.ShipTurns();
     m_out << "  its ship types known in:" << (strShips.empty() ? " no turn" : strShips) << "\n";
     m_out << "  by hand in this session: " << (why.strByHand.empty() ? "nothing" : why.strByHand) << "\n";
     if (!m_bWhyHintGiven) {
