@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #ifdef SIGHTLINES_BENCH_HOST
+#include "BenchGame.h"
 #include "Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -26,28 +27,6 @@ public:
     void OnSettingsWarning(const std::string&) override {}
 };
 
-// One game of one turn with nRaces races; every third owns a planet, so that the plug-in meets it
-// when the turn opens; every seventh is at war.
-SGameData Game(size_t nRaces)
-{
-    SGame game;
-    game.strName = "Game";
-    STurn turn;
-    turn.nNumber = 1;
-    for (size_t r = 0; r < nRaces; ++r) {
-        SRaceState race;
-        race.strName = "Race " + std::to_string(r);
-        race.strRelation = r % 7 == 0 ? "War" : "Peace";
-        if (r % 3 == 0)
-            turn.AddPlanet(SPlanet{"P" + std::to_string(r), race.strName});
-        turn.AddRace(std::move(race));
-    }
-    game.turns.push_back(std::move(turn));
-    SGameData data;
-    data.AddGame(std::move(game));
-    return data;
-}
-
 // The engine in a home of its own, the game open and filtered.
 class CTableFixture
 {
@@ -58,7 +37,7 @@ public:
         m_strHome = ::mkdtemp(szHome) ? szHome : "";
         m_strBefore = std::filesystem::current_path().string();
         std::filesystem::current_path(m_strHome);
-        m_pEngine = std::make_unique<CEngine>(Game(nRaces), std::vector<std::string>(), SIGHTLINES_MODULE, false, m_events);
+        m_pEngine = std::make_unique<CEngine>(BenchGame(nRaces), std::vector<std::string>(), SIGHTLINES_MODULE, false, m_events);
         m_pEngine->Open("Game", 1);
         m_pEngine->RunMenuCommand("Enable");
     }

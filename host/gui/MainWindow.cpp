@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -72,7 +73,20 @@ std::wstring WideText(const std::string& strUtf8)
 
 std::wstring WideFromCp1251(const std::string& strCp1251)
 {
-    return WideText(ToUtf8(strCp1251));
+    // Every cell of the table comes through here: each byte is one character of the basic plane,
+    // looked up in a table made once.
+    static const std::array<wchar_t, 256> table = [] {
+        std::array<wchar_t, 256> chars{};
+        for (size_t nByte = 0; nByte < chars.size(); ++nByte) {
+            std::wstring strChar = WideText(ToUtf8(std::string(1, static_cast<char>(nByte))));
+            chars[nByte] = strChar.size() == 1 ? strChar[0] : L'\xfffd';
+        }
+        return chars;
+    }();
+    std::wstring wide(strCp1251.size(), L'\0');
+    for (size_t i = 0; i < strCp1251.size(); ++i)
+        wide[i] = table[static_cast<unsigned char>(strCp1251[i])];
+    return wide;
 }
 
 CMainWindow::CMainWindow(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath)
@@ -376,7 +390,9 @@ void CMainWindow::Refill()
     LVITEMW none = {};
     none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     ::SendMessageW(m_hRaces, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    ::SendMessageW(m_hRaces, LVM_SETITEMCOUNT, m_order.size(), 0);
+    // A new count costs the list its scroll bars' update: the cells alone are drawn again when it holds.
+    if (::SendMessageW(m_hRaces, LVM_GETITEMCOUNT, 0, 0) != static_cast<LRESULT>(m_order.size()))
+        ::SendMessageW(m_hRaces, LVM_SETITEMCOUNT, m_order.size(), 0);
     ::InvalidateRect(m_hRaces, nullptr, TRUE);
     SetStatus(STATUS_FILTERING, !m_view.bFiltered       ? L"Not filtered"
                                 : m_view.bFilteringOn ? L"Filtering on"

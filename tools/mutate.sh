@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Measures the tests by hand-written slips: plants each slip of SLIPS alone in a copy of this
+# commit's tree (a git worktree in WORKTREE, default ../sightlines-mutate), builds, runs the tests
+# and says whether they caught it. Prints one line per slip and the share caught.
+# Usage: tools/mutate.sh SLIPS [FIRST [LAST]]
+# SLIPS holds, for each slip, three lines: "@ PATH" (built and tested on Linux) or "@w PATH" (a
+# Windows-only file: built for 64-bit Windows and tested under Wine), "- TEXT" as it stands exactly
+# once in PATH, and "+ TEXT" to put in its place; "#" lines are comments. "↵" in TEXT is a new line.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+slips=$(realpath "$1") first=${2:-1} last=${3:-100000}
+tree=${WORKTREE:-$(realpath ..)/sightlines-mutate}
+if [ ! -d "$tree" ]; then
+  git worktree add --detach "$tree" HEAD > /dev/null || exit 1
+fi
+git -C "$tree" checkout --detach -q -f "$(git rev-parse HEAD)" || exit 1
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}
+
+build() { # PRESET
+  (cd "$tree" && { [ -d "build/$1" ] || cmake --preset "$1" > /dev/null; } && cmake --build --preset "$1" > /dev/null 2>&1)
+}
+check() { # PRESET: 0 when the tests pass
+  case $1 in
+    default) (cd "$tree" && timeout 900 ctest --preset default -j2 --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
+    # The tests of the Windows-only code: the framework's and the window's.
+    *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
+      -R '^SightlinesTests$|^SightlinesGuiTests$|options|names|gui' > /dev/null 2>&1) ;;
+  esac
+}
+
+# The build each preset starts from, unmutated, and its tests passing.
+for preset in default windows64-tests; do
+  grep -q "^@w " "$slips" || [ $preset = default ] || continue
+  build $preset && check $preset || { echo "mutate: $preset does not build or pass unmutated"; exit 1; }
+done
+
+n=0 planted=0 caught=0
+while IFS= read -r line; do
+  case $line in
+    "@ "*) preset=default path=${line#@ } ;;
+    "@w "*) preset=windows64-tests path=${line#@w } ;;
+    "- "*) before=${line#- } ;;
+    "+ "*)
+      after=${line#+ }
+      n=$((n + 1))
+      [ $n -lt "$first" ] || [ $n -gt "$last" ] && continue
+      file="$tree/$path"
+      if ! python3 - "$file" "$before" "$after" << 'EOF'; then
+import sys
+path, before, after = sys.argv[1], sys.argv[2].replace('↵', '\n'), sys.argv[3].replace('↵', '\n')
+text = open(path, encoding='utf-8', errors='surrogateescape').read()
+if text.count(before) != 1:
+    sys.exit(1)
+open(path, 'w', encoding='utf-8', errors='surrogateescape').write(text.replace(before, after))
+EOF
+        echo "$n not planted: $path: the text is not there exactly once: $before"
+        continue
+      fi
+      if ! build $preset; then
+        echo "$n did not build: $path: $after"
+      else
+        planted=$((planted + 1))
+        if check $preset; then
+          echo "$n SURVIVED: $path: $before => $after"
+        else
+          caught=$((caught + 1))
+          echo "$n caught: $path"
+        fi
+      fi
+      git -C "$tree" checkout -q -- "$path"
+      ;;
+  esac
+done < "$slips"
+# The trees left as built, unmutated.
+for preset in default windows64-tests; do [ -d "$tree/build/$preset" ] && build $preset; done
+echo "caught $caught of $planted planted"
