@@ -28,9 +28,11 @@ check() { # PRESET: 0 when the tests pass
   esac
 }
 
-# The build each preset starts from, unmutated, and its tests passing.
-for preset in default windows64-tests; do
-  grep -q "^@w " "$slips" || [ $preset = default ] || continue
+# The build each preset of the list starts from, unmutated, and its tests passing.
+presets=()
+grep -q "^@ " "$slips" && presets+=(default)
+grep -q "^@w " "$slips" && presets+=(windows64-tests)
+for preset in "${presets[@]}"; do
   build $preset && check $preset || { echo "mutate: $preset does not build or pass unmutated"; exit 1; }
 done
 
@@ -72,5 +74,5 @@ EOF
   esac
 done < "$slips"
 # The trees left as built, unmutated.
-for preset in default windows64-tests; do [ -d "$tree/build/$preset" ] && build $preset; done
+for preset in "${presets[@]}"; do build $preset; done
 echo "caught $caught of $planted planted"

@@ -32,3 +32,8 @@ printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets":
 } | "$HOST" --home home-reload --plugin "$MODULE" play game.json > out
 echo "exit $?"
 cat out
+# A selection names rows of the table shown: another turn opened forgets it, and Add race(s) then
+# adds nothing.
+printf '%s\n' 'open "Andromeda Rim" 2' 'command Enable' 'select Skarn' 'open "Andromeda Rim" 1' 'command "Add race(s)"' \
+  quit > reopen
+"$HOST" --home home-reopen --plugin "$MODULE" play "$SAMPLE" --script reopen | grep -e '^> ' -e ' shown, '

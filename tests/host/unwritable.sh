@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Why the race file was not written, as an ordinary user is told at the close: the file made
+# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable. Root
+# may write anything: run as root, the sessions run as nobody; skipped (77) when that cannot be done.
+# Usage: unwritable.sh HOST MODULE SAMPLE
+set -uo pipefail
+HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
+as=()
+if [ "$(id -u)" = 0 ]; then
+  command -v setpriv > /dev/null && nobody=$(id -u nobody 2> /dev/null) || exit 77
+  as=(setpriv --reuid="$nobody" --regid="$nobody" --clear-groups)
+fi
+work=$(mktemp -d)
+trap 'chmod -R u+rwX "$work"; rm -rf "$work"' EXIT
+chmod 755 "$work"
+cd "$work" || exit 1
+mkdir home && { [ ${#as[@]} = 0 ] || chown "$nobody" home; }
+printf '%s\n' 'open "Andromeda Rim" 2' 'command Enable' quit > script
+session() { "${as[@]}" "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script > out 2>&1; }
+status=0
+expect() { # WHY: the close says the race file was not written, and why
+  session && { echo "a session that could not save exited 0"; status=1; }
+  grep -q "the race file was not written: .*Sightlines.ini: $1; this session's changes to it are lost" out ||
+    { echo "expected \"$1\":"; cat out; status=1; }
+}
+session || { echo "the first session failed:"; cat out; exit 1; }
+chmod 444 home/PLUGINS/Sightlines.ini
+expect "it is read-only"
+chmod 200 home/PLUGINS/Sightlines.ini
+expect "it could not be read at start-up, so it was kept as it is"
+chmod 644 home/PLUGINS/Sightlines.ini
+chmod 555 home/PLUGINS
+expect "the folder PLUGINS is not writable"
+exit $status
