@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
-#include <stdexcept>
 #include <functional>
 #include <stdexcept>
+#include <unordered_map>
 #include <string>
 #include <vector>
 

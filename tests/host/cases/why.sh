@@ -9,6 +9,7 @@ why Zorg
 why Oshenni
 open "Andromeda Rim" 2
 why oshenni
+why velari
 add skarn
 why Skarn
 open "Туманность Вуали" 4
