@@ -26,7 +26,33 @@ private:
     UINT m_nFailOn;
 };
 
+// A page whose start fails, from a template of this program's own: a resource on Windows.
+#ifndef _WIN32
+const DLGITEMDESC g_failingPageItems[] = {{4010, "Button", "Box", BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE, 1, 1, 50, 10}};
+const DLGTEMPLATEDESC g_failingPage = {4000, 0, WS_CHILD, 60, 30, "Tahoma", 9, g_failingPageItems, 1};
+const CDialogTemplateRegistrar g_failingPageRegistrar(g_failingPage);
+#endif
+
+class CFailingPage : public CDialog
+{
+public:
+    CFailingPage() : CDialog(4000) {}
+
+protected:
+    BOOL OnInitDialog() override { throw std::runtime_error("the page failed to start"); }
+};
+
 } // namespace
+
+TEST(WindowTest, APageThatFailsToStartLeavesNoWindow)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
+    CFailingPage page;
+    EXPECT_THROW(page.Create(4000, &parent), std::runtime_error);
+    EXPECT_EQ(page.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), nullptr);
+}
 
 TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -175,6 +176,22 @@ TEST_F(MainWindowTest, ColumnClickSortsCountsAsNumbersThenTheOtherWay)
     EXPECT_EQ(Column(3), (std::vector<std::wstring>{L"17", L"11", L"8", L"7", L"5", L"2"}));
     ClickColumn(0);
     EXPECT_EQ(Column(0).front(), L"Krell");
+    // Every count, from Planets to Score (99 before 131, not after it).
+    for (int nColumn = 2; nColumn <= 7; ++nColumn) {
+        ClickColumn(nColumn);
+        std::vector<unsigned long long> counts;
+        for (const std::wstring& strCell : Column(nColumn))
+            counts.push_back(std::wcstoull(strCell.c_str(), nullptr, 10));
+        EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end())) << nColumn;
+    }
+    // A row selected in the sorted table is that row's race: added by hand, it stays in view once
+    // filtering is on.
+    ClickColumn(3);
+    ASSERT_EQ(Column(0).front(), L"Skarn");
+    Select(L"Skarn");
+    Command("Add race(s)");
+    Command("Enable");
+    EXPECT_TRUE(Shows(L"Skarn"));
 }
 
 TEST_F(MainWindowTest, WhyAndAboutAreTold)
@@ -230,6 +247,7 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL)));
     ::SendMessageW(tree.GetSafeHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hPage));
     EXPECT_TRUE(::IsWindowVisible(hPageWnd));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL)));
 }
 
 TEST_F(MainWindowTest, OkAppliesTheBoxesAndRefreshesTheTableCancelLeavesThem)

@@ -565,6 +565,12 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     host.Type("P\t\r");
     EXPECT_TRUE(host.WaitFor("opened \"Pegasus Drift\"")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT));
+    // The boxes of the pages open, for tick and untick alike.
+    host.Type("config\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("untick \"Show r\t\r");
+    EXPECT_TRUE(host.WaitFor("[ ] Show races when war")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
     host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }

@@ -51,6 +51,7 @@ TEST(TypedTextTest, ANearMissIsHintedOnlyWhenClose)
         {"anXXXmeda rim", " (did you mean \"Andromeda Rim\"?)"},
         {"anXXXXeda rim", ""},
         {"Vail", " (did you mean \"Veil\"?)"},
+        {"Viel", " (did you mean \"Veil\"?)"},
         {"Vxxl", ""},
     };
     for (const auto& [strTyped, strHint] : typed) {
