@@ -22,9 +22,9 @@ build() { # PRESET
 check() { # PRESET: 0 when the tests pass
   case $1 in
     default) (cd "$tree" && timeout 900 ctest --preset default -j2 --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
-    # The tests of the Windows-only code: the framework's and the window's.
+    # The tests of the Windows-only code: the framework's, the host's parts, the console's and the window's.
     *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
-      -R '^SightlinesTests$|^SightlinesGuiTests$|options|names|gui' > /dev/null 2>&1) ;;
+      -R '^Sightlines(Host|Gui)?Tests$|options|names|console|shared-folder|gui' > /dev/null 2>&1) ;;
   esac
 }
 
