@@ -199,6 +199,8 @@ TEST_F(MainWindowTest, WhyAndAboutAreTold)
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_WHY, 0);
     ASSERT_EQ(g_told.size(), 1u);
     EXPECT_EQ(g_told[0], L"Select a race of the table first.");
+    // The race of the row selected, in the table's order of the moment.
+    ClickColumn(3);
     Select(L"Тарханы");
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_WHY, 0);
     ASSERT_EQ(g_told.size(), 2u);

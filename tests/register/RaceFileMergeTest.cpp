@@ -236,6 +236,7 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         {"emptied", "", now, addDelta, strOursOnly, "not whole"},
         {"cut short", std::string(LOADED).substr(0, 20), now, addDelta, strOursOnly, "not whole"},
         {"cut at a line end", "+G1\r\nAlpha\r\n", now, addDelta, strOursOnly, "not whole"},
+        {"as loaded, a line cut short after it", std::string(LOADED) + "Omeg", now, addDelta, strOursOnly, "not whole"},
         {"re-encoded", Utf16("+G1\r\nAlpha\r\n\r\n-G2\r\n\r\n"), now, addDelta, strOursOnly, "not whole"},
         {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
         {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
