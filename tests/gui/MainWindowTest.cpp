@@ -307,6 +307,7 @@ TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
     // Filtering on: the races met in the turn, and the one at war.
     Command("Enable");
     EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"Velari", L"Krell", L"Oshenni", L"Zorg", L"Тарханы"}));
+    EXPECT_EQ(Status(CMainWindow::STATUS_ROWS), L"5 of 6 races shown");
     // Off again: every race; one selected and added by hand stays once filtering is back.
     Command("Disable");
     EXPECT_EQ(Status(CMainWindow::STATUS_FILTERING), L"Filtering off");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -129,3 +130,20 @@ TEST(SettingsStoreTest, ASecondWriteKeepsAChangeMadeElsewhereAfterTheFirst)
     EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0011"}, {"other", "z"}}));
     EXPECT_TRUE(store.TakeWarnings().empty());
 }
+
+#ifndef _WIN32
+// A file that is there but cannot be looked at is no missing one: the host stops rather than start
+// without it and write over it. (Windows has no link loops of its own.)
+TEST(SettingsStoreTest, AFileThatCannotBeLookedAtIsNoMissingOne)
+{
+    CTempFolder folder;
+    std::filesystem::create_symlink("settings.json", "settings.json");
+    try {
+        CSettingsStore store(folder.Path() + "/settings.json");
+        ADD_FAILURE() << "a link to itself read as no settings";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot be read"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("settings.json"));
+}
+#endif

@@ -52,6 +52,8 @@ TEST(TextLayoutTest, WrappedBreaksAtBlanksAndKeepsTheText)
         {"one two three four", 0, 9, "one two\nthree\nfour\n"},
         // Blanks inside a line are the text's own: a name may hold two.
         {"\"Rim  Alpha\": turns 1-2", 0, 16, "\"Rim  Alpha\":\nturns 1-2\n"},
+        // A break at two blanks leaves the second to the next line, never an empty line.
+        {"Rim  Alpha", 0, 3, "Rim\n Alpha\n"},
         {"a-word-longer-than-the-line and more", 1, 10, " a-word-longer-than-the-line\n and more\n"},
         // Cyrillic letters count as one column each, not by their bytes.
         {"\xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b \xd0\xa2\xd0\xb0\xd1\x80", 0, 11,
