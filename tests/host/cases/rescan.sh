@@ -26,6 +26,12 @@ echo "late turns: exit $?"
 # The games list shows them as runs: 3, 5-6 (4 is no turn of it); in a file, a long line stays one line.
 printf 'games\nopen Late 4\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
 iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
+# With no game filtered, the games list has no word on games counted as filtered.
+printf '{"games": [{"name": "Solo", "races": [{"name": "Me"}], "turns": [%s, %s]}]}' \
+  '{"number": 1, "planets": [{"id": "1", "owner": "Me"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}' \
+  '{"number": 2, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}' > solo.json
+printf 'open Solo\ngames\n' | "$HOST" --home home-solo --plugin "$MODULE" play solo.json |
+  grep -e '"Solo": turns' -e 'counts as filtered'
 # A long rescan names its first twenty turns, then its last one and how many there were.
 { printf '{"games": [{"name": "Many", "races": [{"name": "Me"}], "turns": ['
   for t in $(seq 1 25); do
