@@ -32,9 +32,10 @@ printf '{"games": [{"name": "Solo", "races": [{"name": "Me"}], "turns": [%s, %s]
   '{"number": 2, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}' > solo.json
 printf 'open Solo\ngames\n' | "$HOST" --home home-solo --plugin "$MODULE" play solo.json |
   grep -e '"Solo": turns' -e 'counts as filtered'
-# A long rescan names its first twenty turns, then its last one and how many there were.
+# A long rescan names its first twenty turns, then its last one and how many there were: here one
+# more than twenty.
 { printf '{"games": [{"name": "Many", "races": [{"name": "Me"}], "turns": ['
-  for t in $(seq 1 25); do
+  for t in $(seq 1 22); do
     [ "$t" = 1 ] || printf ','
     printf '{"number": %d, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}' "$t"
   done
