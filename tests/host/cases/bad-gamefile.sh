@@ -36,6 +36,9 @@ JSON
 run three.json
 printf '{"games": [{"name": "   ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
 run blank-and-trailing.json
+# The race file drops any blank at a line's end, a vertical tab and a form feed as well.
+printf '{"games": [{"name": "G", "races": [{"name": "Vt\\u000b"}, {"name": "Ff\\u000c"}], "turns": []}]}' > blank-ends.json
+run blank-ends.json
 run /dev/zero
 [ -e home ] && echo "home was created" || echo "nothing written"
 # A game file with comments loads.
