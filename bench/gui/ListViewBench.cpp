@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,6 @@ void Measure(size_t nRaces)
                 nUnpainted, nSorted, nEngine, nFilter, nWindow / nFilter);
     std::fflush(stdout);
     window.Close();
-    ::DestroyWindow(window.Window());
 }
 
 } // namespace

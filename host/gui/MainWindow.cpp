@@ -6,7 +6,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 namespace {
@@ -73,20 +72,7 @@ std::wstring WideText(const std::string& strUtf8)
 
 std::wstring WideFromCp1251(const std::string& strCp1251)
 {
-    // Every cell of the table comes through here: each byte is one character of the basic plane,
-    // looked up in a table made once.
-    static const std::array<wchar_t, 256> table = [] {
-        std::array<wchar_t, 256> chars{};
-        for (size_t nByte = 0; nByte < chars.size(); ++nByte) {
-            std::wstring strChar = WideText(ToUtf8(std::string(1, static_cast<char>(nByte))));
-            chars[nByte] = strChar.size() == 1 ? strChar[0] : L'\xfffd';
-        }
-        return chars;
-    }();
-    std::wstring wide(strCp1251.size(), L'\0');
-    for (size_t i = 0; i < strCp1251.size(); ++i)
-        wide[i] = table[static_cast<unsigned char>(strCp1251[i])];
-    return wide;
+    return WideText(ToUtf8(strCp1251));
 }
 
 CMainWindow::CMainWindow(SGameData data, std::vector<std::string> gameFiles, const std::string& strPluginPath)
