@@ -90,6 +90,15 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
     put({{"other", "y"}})();
     ASSERT_TRUE(store.Write("flags", "0111")) << store.LastError();
     EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0111"}, {"other", "y"}}));
+
+    // Two hosts started on a home with no settings yet: the file the other made is newer than none.
+    CTempFolder fresh;
+    CSettingsStore first(fresh.Path() + "/settings.json");
+    put({{"flags", "0011"}, {"other", "y"}})();
+    ASSERT_TRUE(first.Write("other", "z")) << first.LastError();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0011"}, {"other", "z"}}));
+    EXPECT_TRUE(first.TakeWarnings().empty());
+    EXPECT_FALSE(FileExists("settings.json.bak"));
 }
 
 TEST(SettingsStoreTest, AFailedSyncIsAWarningAndAFailedWriteChangesNothing)

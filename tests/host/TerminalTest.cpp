@@ -29,6 +29,8 @@ struct SHostSetup
     bool bIgnoreHangUp = false;
     const char* pszLang = "C.UTF-8";
     unsigned short nColumns = 160;
+    // The user's home folder (HOME), where not empty.
+    std::string strUserHome;
     // Standard output goes to this file, as into a pipe, where it is not empty.
     std::string strOutputFile;
 };
@@ -53,6 +55,8 @@ public:
             ::setenv("TERM", "xterm", 1);
             // The history goes inside the test's home unless the test says where.
             ::setenv("XDG_STATE_HOME", (setup.strStateHome.empty() ? strHome + "/.state" : setup.strStateHome).c_str(), 1);
+            if (!setup.strUserHome.empty())
+                ::setenv("HOME", setup.strUserHome.c_str(), 1);
             if (!setup.strOutputFile.empty()) {
                 int fd = ::open(setup.strOutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
@@ -321,7 +325,8 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
     for (const Case& c : {Case{"SIGTERM at the prompt", SIGTERM, false, false},
                           Case{"SIGHUP at the prompt", SIGHUP, false, false},
                           Case{"SIGTERM during a command", SIGTERM, true, false},
-                          Case{"SIGTERM after a Ctrl-C at the prompt", SIGTERM, false, true}}) {
+                          Case{"SIGTERM after a Ctrl-C at the prompt", SIGTERM, false, true},
+                          Case{"SIGTERM after a Ctrl-C the command has not yet heard", SIGTERM, true, true}}) {
         fs::remove_all(m_home);
         CTerminalHost host(Home(), {strGameFile});
         ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName << host.Output();
@@ -337,7 +342,9 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
             ASSERT_TRUE(host.WaitFor(PROMPT)) << c.pszName;
             host.Type("sel");
         }
-        if (c.bCtrlCFirst) {
+        if (c.bCtrlCFirst && c.bDuringCommand) {
+            host.Signal(SIGINT);
+        } else if (c.bCtrlCFirst) {
             host.Type("\x03");
             ASSERT_TRUE(host.WaitFor("^C")) << c.pszName << host.Output();
         }
@@ -559,7 +566,8 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_TRUE(host.WaitFor("Andromeda Rim  ")) << host.Output();
     EXPECT_TRUE(host.WaitFor("\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c"))
         << host.Output();
-    EXPECT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+    // The last row ends where its last name does.
+    EXPECT_TRUE(host.WaitFor("Pegasus Drift\r\n")) << host.Output();
     // Under the list, the prompt and what was typed come back, and typing goes on from there.
     EXPECT_TRUE(host.WaitFor(std::string(PROMPT) + "open \"")) << host.Output();
     host.Type("P\t\r");
@@ -660,6 +668,24 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
     }
 }
 
+// A state folder that is no absolute path is passed over, as the desktop's convention asks; the
+// history's folder is the user's alone, as the lines in it are.
+TEST_F(TerminalTest, HistoryGoesUnderTheUsersHomeForTheUserAlone)
+{
+    SHostSetup setup = StateIn("state");
+    setup.strUserHome = (m_home / "user").string();
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("games\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    ASSERT_EQ(host.Wait(), 0) << host.Output();
+    fs::path folder = m_home / "user" / ".local" / "state" / "sightlines-host";
+    EXPECT_TRUE(fs::exists(folder / "history"));
+    EXPECT_FALSE(fs::exists(m_home / "state"));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+}
+
 TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
 {
     std::string strState = (m_home / "state").string();
@@ -668,6 +694,9 @@ TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
         ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
         host.Type("games\r");
         ASSERT_TRUE(host.WaitFor("Pegasus Drift")) << host.Output();
+        // An empty line is no command to come back to.
+        host.Type("\r");
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
         host.Type("quit\r");
         ASSERT_EQ(host.Wait(), 0) << host.Output();
     }

@@ -91,3 +91,16 @@ TEST(TypedTextTest, TextThatIsNotUtf8IsSaidToBe)
         EXPECT_EQ(bUtf8, c.bUtf8) << c.pszText;
     }
 }
+
+// Names from the race file and the plug-in, shown: the one byte Windows-1251 has no letter for is
+// the replacement character, so that the rest of the name still reads.
+TEST(TypedTextTest, Windows1251TextIsShownInUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xc8\xe2\xe0\xed \xb8\xb3", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xd1\x91\xd1\x96"},
+        {"a\x98" "b", "a\xef\xbf\xbd" "b"},
+        {"\x88\x98\xb9", "\xe2\x82\xac\xef\xbf\xbd\xe2\x84\x96"},
+    };
+    for (const auto& [strCp1251, strUtf8] : cases)
+        EXPECT_EQ(ToUtf8(strCp1251), strUtf8) << strUtf8;
+}

@@ -12,6 +12,11 @@ cd "$work/elsewhere"
 output=$(env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" demo)
 grep -q '"Sightlines\\\\flags": "0111"' <<< "$output" || { echo "the installed demo did not run through:"; echo "$output"; exit 1; }
 env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --version
+# A module put beside the host is the one it loads, before the installed one.
+cp "$build/bin/SightlinesBrokenModule.so" "$work/prefix/bin/Sightlines.so"
+output=$(env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --version)
+grep -qF "$work/prefix/bin/Sightlines.so" <<< "$output" || { echo "the module beside the host was passed over:"; echo "$output"; exit 1; }
+rm "$work/prefix/bin/Sightlines.so"
 # Its help names where this installation put the sample game, not where the build meant to.
 env -i HOME="$work/home" PATH=/usr/bin:/bin "$work/prefix/bin/sightlines-host" --help |
   grep -qF "Installed with it, in $work/prefix/share/sightlines:" || { echo "the help names another folder"; exit 1; }

@@ -296,6 +296,9 @@ TEST_F(RaceFileProcessesTest, LockNeverHangsOrStopsASave)
         games.AddRace("Andromeda", "Zorg");
         WriteFile("race.ini", strTheirs);
         pid_t pid = c.hold();
+        // A lock of another file, taken after theirs by another process: not the one named.
+        int fdAside = ::open("aside.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_EQ(::flock(fdAside, LOCK_EX), 0);
         static bool s_bCancel;
         s_bCancel = c.bCancel;
         FxSetWaitCancelHook([] { return s_bCancel ? 1 : 0; });
@@ -303,6 +306,8 @@ TEST_F(RaceFileProcessesTest, LockNeverHangsOrStopsASave)
         EXPECT_TRUE(games.Save("race.ini")) << c.pszName;
         auto waited = std::chrono::steady_clock::now() - start;
         FxSetWaitCancelHook(nullptr);
+        ::close(fdAside);
+        std::remove("aside.lock");
         if (pid) {
             ::kill(pid, SIGKILL);
             ExitStatus(pid);

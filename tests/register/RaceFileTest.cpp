@@ -175,6 +175,17 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
     EXPECT_FALSE(games.Save(strDeeper.c_str()));
     EXPECT_FALSE(FileExists(m_folder.Path() + SEP + "missing"));
     EXPECT_FALSE(games.Save(""));
+#ifndef _WIN32
+    // Made as any folder of the user's: whoever may read the home may read the races.
+    std::string strShared = m_folder.Path() + "/shared/PLUGINS";
+    ::mkdir((m_folder.Path() + "/shared").c_str(), 0755);
+    mode_t nMask = ::umask(022);
+    EXPECT_TRUE(games.Save((strShared + "/Sightlines.ini").c_str()));
+    ::umask(nMask);
+    struct stat st;
+    ASSERT_EQ(::stat(strShared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+#endif
 }
 
 TEST_F(RaceFileTest, LoadCutShortKeepsWhatItReadAndTheFile)
@@ -565,6 +576,17 @@ TEST_F(RaceFileTest, FileMarkedReadOnlyIsKeptWhoeverSaves)
     EXPECT_FALSE(games.Save("race.ini"));
     EXPECT_EQ(ReadFile("race.ini"), strOld);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+#ifndef _WIN32
+    // Writable by its group alone is not marked read-only: one whom no permission stops saves it.
+    if (::geteuid() == 0) {
+        ::chmod("race.ini", 0464);
+        EXPECT_TRUE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"), "-G\r\nNew\r\n\r\n");
+        struct stat st;
+        ASSERT_EQ(::stat("race.ini", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0464u);
+    }
+#endif
 }
 
 TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
