@@ -343,7 +343,9 @@ TEST_F(TerminalTest, SignalsEndTheSessionWithEverythingWritten)
             host.Type("sel");
         }
         if (c.bCtrlCFirst && c.bDuringCommand) {
+            // Noted, not yet taken: the command is held writing to the terminal, which is not read.
             host.Signal(SIGINT);
+            ::usleep(300000);
         } else if (c.bCtrlCFirst) {
             host.Type("\x03");
             ASSERT_TRUE(host.WaitFor("^C")) << c.pszName << host.Output();
