@@ -61,3 +61,19 @@ TEST_F(TreeCtrlTest, AnItemDeletedTakesItsChildrenWithIt)
     EXPECT_EQ(m_tree.GetItemData(hChild), 0);
     EXPECT_EQ(m_tree.GetParentItem(hChild), nullptr);
 }
+
+TEST_F(TreeCtrlTest, ItemsStandWhereTheyArePutUnderTheirParents)
+{
+    HTREEITEM hLast = m_tree.InsertItem("last");
+    HTREEITEM hFirst = m_tree.InsertItem(TVIF_TEXT, "first", 0, 0, 0, 0, 0, TVI_ROOT, TVI_FIRST);
+    HTREEITEM hMiddle = m_tree.InsertItem(TVIF_TEXT, "middle", 0, 0, 0, 0, 0, TVI_ROOT, hFirst);
+    HTREEITEM hChild = m_tree.InsertItem("child", hMiddle);
+    EXPECT_EQ(m_tree.GetRootItem(), hFirst);
+    EXPECT_EQ(m_tree.GetNextSiblingItem(hFirst), hMiddle);
+    EXPECT_EQ(m_tree.GetNextSiblingItem(hMiddle), hLast);
+    EXPECT_EQ(m_tree.GetNextSiblingItem(hLast), nullptr);
+    EXPECT_EQ(m_tree.GetChildItem(hMiddle), hChild);
+    EXPECT_EQ(m_tree.GetParentItem(hChild), hMiddle);
+    // An item at the top has no parent item: the root is none.
+    EXPECT_EQ(m_tree.GetParentItem(hMiddle), nullptr);
+}

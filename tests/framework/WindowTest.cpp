@@ -113,6 +113,26 @@ TEST(WindowTest, HandlesLeadToTheirObjectsWhileTheWindowsLive)
     delete pChild;
 }
 
+TEST(WindowTest, CheckBoxesExchangeTheirStateAndAMissingOneIsAnError)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.Create("SightlinesTestWindow", "Frame", 0, {0, 0, 200, 100}, nullptr, 0));
+    CWnd box;
+    ASSERT_TRUE(box.Create("Button", "Box", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, {5, 5, 105, 20}, &frame, 4010));
+    int nValue = 1;
+    CDataExchange toBoxes(&frame, FALSE);
+    DDX_Check(&toBoxes, 4010, nValue);
+    EXPECT_EQ(frame.IsDlgButtonChecked(4010), 1u);
+    frame.CheckDlgButton(4010, 0);
+    CDataExchange fromBoxes(&frame, TRUE);
+    DDX_Check(&fromBoxes, 4010, nValue);
+    EXPECT_EQ(nValue, 0);
+    // A box the page lacks is an error, never an option read as unticked.
+    nValue = 1;
+    EXPECT_THROW(DDX_Check(&fromBoxes, 4011, nValue), CException);
+    EXPECT_EQ(nValue, 1);
+}
+
 TEST(WindowTest, TextsKeepTheirWindows1251Letters)
 {
     // "Тарханы", and the letters Ё and ё.

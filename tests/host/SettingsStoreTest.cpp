@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -154,5 +159,24 @@ TEST(SettingsStoreTest, AFileThatCannotBeLookedAtIsNoMissingOne)
         EXPECT_NE(std::string(error.what()).find("cannot be read"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(std::filesystem::is_symlink("settings.json"));
+}
+#endif
+
+#ifdef _WIN32
+// Held open by another program (an editor, a sync client) that does not let it be replaced: once the
+// replace has been tried a while, the write is refused as access is, and the file stays as it was.
+TEST(SettingsStoreTest, AFileHeldOpenElsewhereIsRefusedAsAccessIs)
+{
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"flags", "1111"}}));
+    CSettingsStore store(folder.Path() + "/settings.json");
+    HANDLE hHeld = ::CreateFileA("settings.json", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    bool bWritten = store.Write("flags", "0111");
+    ::CloseHandle(hHeld);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(store.LastError(), std::strerror(EACCES));
+    EXPECT_EQ(ReadFile("settings.json"), Json({{"flags", "1111"}}));
 }
 #endif

@@ -1,0 +1,57 @@
+// One host per home: a second is refused with the first's process named; a link planted at the
+// lock's name is never written through.
+#include "HomeLock.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string ThisProcess()
+{
+#ifdef _WIN32
+    return std::to_string(::GetCurrentProcessId());
+#else
+    return std::to_string(::getpid());
+#endif
+}
+
+} // namespace
+
+TEST(HomeLockTest, ASecondHostIsToldWhichProcessHoldsTheHome)
+{
+    CTempFolder folder;
+    {
+        CHomeLock lock(folder.Path());
+        EXPECT_EQ(lock.Warning(), "");
+        try {
+            CHomeLock second(folder.Path());
+            ADD_FAILURE() << "a second host on a home in use";
+        } catch (const CHomeLockError& error) {
+            EXPECT_EQ(std::string(error.what()), "another sightlines-host (process " + ThisProcess() +
+                                                     ") is using the home " + folder.Path() +
+                                                     "; quit it first, or give another --home");
+        }
+    }
+    // Gone with its host.
+    CHomeLock again(folder.Path());
+}
+
+#ifndef _WIN32
+TEST(HomeLockTest, ALinkAtTheLocksNameIsNotFollowed)
+{
+    CTempFolder folder;
+    WriteFile("notes.txt", "kept\n");
+    std::filesystem::create_symlink(folder.Path() + "/notes.txt", ".sightlines-host.lock");
+    EXPECT_THROW(CHomeLock lock(folder.Path()), CHomeLockError);
+    EXPECT_EQ(ReadFile("notes.txt"), "kept\n");
+}
+#endif
