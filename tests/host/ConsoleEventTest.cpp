@@ -23,6 +23,16 @@ TEST_F(ConsoleEventTest, CtrlBreakEndsTheSession)
     EXPECT_STREQ(SignalName(SIGBREAK), "Break");
 }
 
+// The prompt's read begins only where no signal is waiting: one noted before it would not end it.
+TEST_F(ConsoleEventTest, ASignalNotedBeforeTheReadKeepsItFromStarting)
+{
+    ASSERT_TRUE(BeginConsoleRead());
+    EndConsoleRead();
+    EXPECT_TRUE(OnConsoleEvent(CTRL_BREAK_EVENT));
+    EXPECT_FALSE(BeginConsoleRead());
+    EXPECT_EQ(TakeSignal(), SIGBREAK);
+}
+
 // Last: the session it closes stays closed.
 TEST_F(ConsoleEventTest, ClosedConsoleWaitsForTheSessionToCloseAndOutranksCtrlC)
 {

@@ -1,0 +1,89 @@
+// The home when none is given: where the platform keeps a user's data, never a relative path,
+// which would put it wherever the host happens to start.
+#include "HostPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+#ifdef _WIN32
+typedef std::wstring EnvText;
+#define ENV(text) L##text
+#else
+typedef std::string EnvText;
+#define ENV(text) text
+#endif
+
+// Sets a variable for the object's lifetime, or unsets it; puts it back afterwards.
+class CEnvironment
+{
+public:
+    CEnvironment(const EnvText& strName, const std::optional<EnvText>& value) : m_strName(strName)
+    {
+        if (const auto* pszOld = Get())
+            m_old = EnvText(pszOld);
+        Set(value);
+    }
+    ~CEnvironment() { Set(m_old); }
+
+private:
+#ifdef _WIN32
+    const wchar_t* Get() const { return ::_wgetenv(m_strName.c_str()); }
+    void Set(const std::optional<EnvText>& value) const { ::_wputenv_s(m_strName.c_str(), value ? value->c_str() : L""); }
+#else
+    const char* Get() const { return std::getenv(m_strName.c_str()); }
+    void Set(const std::optional<EnvText>& value) const
+    {
+        if (value)
+            ::setenv(m_strName.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(m_strName.c_str());
+    }
+#endif
+    EnvText m_strName;
+    std::optional<EnvText> m_old;
+};
+
+} // namespace
+
+TEST(HostPathsTest, TheDefaultHomeIsWhereTheUsersDataIs)
+{
+    struct Case
+    {
+        std::optional<EnvText> data, home;
+        const char* pszHome;  // nullptr: no home, said
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {ENV("C:\\Users\\Ivan\\AppData\\Local"), {}, "C:\\Users\\Ivan\\AppData\\Local\\sightlines-host"},
+        {ENV("AppData\\Local"), {}, nullptr},
+        {{}, {}, nullptr},
+    };
+    const EnvText strData = ENV("LOCALAPPDATA"), strHome = ENV("SIGHTLINES_UNUSED");
+#else
+    const Case cases[] = {
+        {ENV("/data"), ENV("/home/ivan"), "/data/sightlines-host"},
+        {ENV("data"), ENV("/home/ivan"), "/home/ivan/.local/share/sightlines-host"},
+        {{}, ENV("/home/ivan"), "/home/ivan/.local/share/sightlines-host"},
+        {{}, ENV("home/ivan"), nullptr},
+        {{}, {}, nullptr},
+    };
+    const EnvText strData = ENV("XDG_DATA_HOME"), strHome = ENV("HOME");
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszHome ? c.pszHome : "none");
+        CEnvironment data(strData, c.data), home(strHome, c.home);
+        try {
+            std::string strGot = DefaultHome();
+            EXPECT_EQ(strGot, c.pszHome ? c.pszHome : "(none)");
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(c.pszHome, nullptr) << error.what();
+            EXPECT_STREQ(error.what(), "no home folder: give --home DIR");
+        }
+    }
+}
