@@ -36,3 +36,9 @@ echo "exit $?"
 printf 'open "Andromeda Rim" 1\nselect \xd2\xe0\xf0\xf5\xe0\xed\xfb\n' > cp1251
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script cp1251 > /dev/null
 echo "script in Windows-1251: exit $?"
+# exit and \q leave as quit does: nothing after them runs.
+for way in exit '\q'; do
+  printf '%s\n' "$way" about > leaving
+  "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script leaving | grep -v '^home:\|^race file:'
+  echo "$way: exit ${PIPESTATUS[0]}"
+done
