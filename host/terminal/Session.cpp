@@ -228,7 +228,7 @@ void CSession::Games()
     bool bAnyOn = false;
     for (const SGame& game : m_engine.Data().games) {
         // Runs of turns as ranges: a long game has hundreds.
-        std::string strLine = QuotedUtf8(game.strName) + ": turns ";
+        std::string strLine = QuotedUtf8(game.strName) + (game.turns.empty() ? ": no turns" : ": turns ");
         for (size_t i = 0; i < game.turns.size();) {
             size_t j = i;
             while (j + 1 < game.turns.size() && game.turns[j + 1].nNumber == game.turns[j].nNumber + 1 &&

@@ -245,6 +245,21 @@ TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
 }
 
 // A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
+// From 52 columns (a text of 50 with the margin), each command's text goes beside its usage.
+TEST_F(TerminalTest, HelpPutsTheTextsBesideTheCommandsWhereTheyFit)
+{
+    SHostSetup setup;
+    setup.nColumns = 52;
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("help\r");
+    ASSERT_TRUE(host.WaitFor("tells more.")) << host.Output();
+    EXPECT_NE(host.Output().find("\r\n  open GAME [TURN]        open a game at a turn\r\n"), std::string::npos)
+        << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+}
+
 TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
 {
     SHostSetup setup;

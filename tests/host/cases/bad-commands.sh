@@ -32,6 +32,11 @@ printf '{"games": [{"name": "Rim", "races": [], "turns": [{"number": 1, "planets
 printf '%s\n' 'open rim' 'open RIM' 'open Rim' > twins
 "$HOST" --home home --plugin "$MODULE" play twins.json --script twins
 echo "exit $?"
+# A game without turns is listed as such, and cannot be opened.
+printf '{"games": [{"name": "Empty", "races": [], "turns": []}]}' > empty.json
+printf '%s\n' games 'open Empty' > opening
+"$HOST" --home home --plugin "$MODULE" play empty.json --script opening
+echo "no turns: exit $?"
 # A script saved in Windows-1251, not UTF-8: said so.
 printf 'open "Andromeda Rim" 1\nselect \xd2\xe0\xf0\xf5\xe0\xed\xfb\n' > cp1251
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script cp1251 > /dev/null
