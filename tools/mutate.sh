@@ -2,7 +2,9 @@
 # Measures the tests by hand-written slips: plants each slip of SLIPS alone in a copy of this
 # commit's tree (a git worktree in WORKTREE, default ../sightlines-mutate), builds, runs the tests
 # and says whether they caught it. Prints one line per slip and the share caught.
-# Usage: tools/mutate.sh SLIPS [FIRST [LAST]]
+# Usage: [COMMIT=REV] [WINDOWS_TESTS=REGEX] tools/mutate.sh SLIPS [FIRST [LAST]]
+# COMMIT is the commit planted in (default: the current one); WINDOWS_TESTS picks the tests run for
+# a Windows slip (default: the framework's, host's, console's and window's; "." for all of them).
 # SLIPS holds, for each slip, three lines: "@ PATH" (built and tested on Linux) or "@w PATH" (a
 # Windows-only file: built for 64-bit Windows and tested under Wine), "- TEXT" as it stands exactly
 # once in PATH, and "+ TEXT" to put in its place; "#" lines are comments. "↵" in TEXT is a new line.
@@ -13,7 +15,7 @@ tree=${WORKTREE:-$(realpath ..)/sightlines-mutate}
 if [ ! -d "$tree" ]; then
   git worktree add --detach "$tree" HEAD > /dev/null || exit 1
 fi
-git -C "$tree" checkout --detach -q -f "$(git rev-parse HEAD)" || exit 1
+git -C "$tree" checkout --detach -q -f "$(git rev-parse "${COMMIT:-HEAD}")" || exit 1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}
 
 build() { # PRESET
@@ -24,7 +26,7 @@ check() { # PRESET: 0 when the tests pass
     default) (cd "$tree" && timeout 900 ctest --preset default -j2 --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
     # The tests of the Windows-only code: the framework's, the host's parts, the console's and the window's.
     *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
-      -R '^Sightlines(Host|Gui)?Tests$|options|names|console|shared-folder|gui' > /dev/null 2>&1) ;;
+      -R "${WINDOWS_TESTS:-^Sightlines(Host|Gui|ConsoleEvent)?Tests\$|options|names|console|shared-folder|gui}" > /dev/null 2>&1) ;;
   esac
 }
 
