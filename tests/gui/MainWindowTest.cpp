@@ -324,3 +324,16 @@ TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
     EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE).rfind(L"Rescan: ", 0), 0u) << Status(CMainWindow::STATUS_MESSAGE);
     EXPECT_TRUE(g_told.empty());
 }
+
+// A refresh that keeps the number of rows still draws the cells again: what they say may have changed.
+TEST_F(MainWindowTest, ARefreshOfAsManyRowsIsDrawnAgain)
+{
+    ::ShowWindow(m_pWindow->Window(), SW_SHOWNA);
+    ::UpdateWindow(m_pWindow->Window());
+    HWND hList = m_pWindow->Races();
+    ::ValidateRect(hList, nullptr);
+    ASSERT_FALSE(::GetUpdateRect(hList, nullptr, FALSE));
+    ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_REFRESH, 0);
+    EXPECT_EQ(Column(0).size(), 6u);
+    EXPECT_TRUE(::GetUpdateRect(hList, nullptr, FALSE));
+}
