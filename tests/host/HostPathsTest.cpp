@@ -55,7 +55,7 @@ TEST(HostPathsTest, TheDefaultHomeIsWhereTheUsersDataIs)
 {
     struct Case
     {
-        std::optional<EnvText> data, home;
+        std::optional<EnvText> data, home;  // home: POSIX only
         const char* pszHome;  // nullptr: no home, said
     };
 #ifdef _WIN32
@@ -64,7 +64,7 @@ TEST(HostPathsTest, TheDefaultHomeIsWhereTheUsersDataIs)
         {ENV("AppData\\Local"), {}, nullptr},
         {{}, {}, nullptr},
     };
-    const EnvText strData = ENV("LOCALAPPDATA"), strHome = ENV("SIGHTLINES_UNUSED");
+    const EnvText strData = ENV("LOCALAPPDATA");
 #else
     const Case cases[] = {
         {ENV("/data"), ENV("/home/ivan"), "/data/sightlines-host"},
@@ -73,11 +73,14 @@ TEST(HostPathsTest, TheDefaultHomeIsWhereTheUsersDataIs)
         {{}, ENV("home/ivan"), nullptr},
         {{}, {}, nullptr},
     };
-    const EnvText strData = ENV("XDG_DATA_HOME"), strHome = ENV("HOME");
+    const EnvText strData = ENV("XDG_DATA_HOME");
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszHome ? c.pszHome : "none");
-        CEnvironment data(strData, c.data), home(strHome, c.home);
+        CEnvironment data(strData, c.data);
+#ifndef _WIN32
+        CEnvironment home("HOME", c.home);
+#endif
         try {
             std::string strGot = DefaultHome();
             EXPECT_EQ(strGot, c.pszHome ? c.pszHome : "(none)");

@@ -244,7 +244,6 @@ TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
-// A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
 // From 52 columns (a text of 50 with the margin), each command's text goes beside its usage.
 TEST_F(TerminalTest, HelpPutsTheTextsBesideTheCommandsWhereTheyFit)
 {
@@ -260,6 +259,7 @@ TEST_F(TerminalTest, HelpPutsTheTextsBesideTheCommandsWhereTheyFit)
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
+// A locale that names no encoding for other languages (LANG=C): typed Cyrillic is read all the same.
 TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
 {
     SHostSetup setup;

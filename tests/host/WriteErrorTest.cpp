@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <utility>
 
 TEST(WriteErrorTest, AReaderGoneIsTakenAsABrokenPipe)
 {
