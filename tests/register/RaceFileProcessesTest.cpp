@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -198,7 +200,7 @@ TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
         children.push_back(Child([&, p] {
             std::mt19937 random(static_cast<unsigned>(20261215 + p));
             std::string strOwnGame = "Own " + std::to_string(p);
-            std::string strExpected;
+            std::string strExpected, strReports;
             auto until = std::chrono::steady_clock::now() + seconds;
             int nSessions = 0;
             while (std::chrono::steady_clock::now() < until || nSessions < 3) {
@@ -217,6 +219,12 @@ TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
                 if (!games.Save("race.ini"))
                     return 1;
                 ++nSessions;
+                // Anything a save had to say is kept, for a failure to show.
+                CStringArray reports;
+                FxTakeSaveReports("race.ini", reports);
+                for (int i = 0; i < reports.GetSize(); ++i)
+                    strReports += "process " + std::to_string(p) + ", session " + std::to_string(nSessions) + ": " +
+                                  reports[i].Str() + "\n";
                 // What this process owns, as its last session left it.
                 strExpected = (games.IsEnabled(strOwnGame.c_str()) ? "+" : "-") + strOwnGame;
                 for (const char* pszGame : SHARED) {
@@ -228,6 +236,7 @@ TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
                 }
             }
             WriteFile("expected-" + std::to_string(p), strExpected);
+            WriteFile("reports-" + std::to_string(p), strReports);
             return 0;
         }));
     }
@@ -246,6 +255,13 @@ TEST_F(RaceFileProcessesTest, ConcurrentSessionsEndWithEveryonesOwnChanges)
             }
         }
         EXPECT_EQ(strHas, ReadFile("expected-" + std::to_string(p))) << "process " << p;
+    }
+    if (HasFailure()) {
+        for (int p = 0; p < PROCESSES; ++p)
+            std::cout << ReadFile("reports-" + std::to_string(p));
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::cout << entry.path().filename().string() << " ";
+        std::cout << "\n";
     }
     EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{});
 }
