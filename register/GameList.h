@@ -58,8 +58,8 @@ public:
 
 private:
     CGameEntry* Find(const CString& strGame) const;
-    // Reads a race file's text into the register.
-    void Parse(const CString& strText);
+    // Reads a race file's text into the register; bEveryGame as for the reader.
+    void Parse(const CString& strText, bool bEveryGame = false);
     // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
     // that and what was read could both be told.
     void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);

@@ -53,7 +53,8 @@ BOOL CreateFolderOf(const CString& strPath)
 class CRaceFileReader
 {
 public:
-    explicit CRaceFileReader(CGameList& games) : m_games(games) {}
+    // bEveryGame: a game whose block has no race gets an entry too, where a load makes none.
+    explicit CRaceFileReader(CGameList& games, bool bEveryGame = false) : m_games(games), m_bEveryGame(bEveryGame) {}
 
     // A line as the file class reads it: up to an LF, without it. It may be changed.
     void Line(CString& strRead)
@@ -105,6 +106,8 @@ private:
             End();
             m_bFlag = chFirst == '+' ? 1 : 0;
             m_strGame = strLine.Mid(1);
+            if (m_bEveryGame && !m_strGame.IsEmpty())
+                m_games.AddRace(m_strGame, CString());
         } else if (!m_strGame.IsEmpty()) {
             m_games.AddRace(m_strGame, strLine);
         }
@@ -114,6 +117,7 @@ private:
     CString m_strGame;
     int m_bFlag = 0;
     bool m_bFirst = true;
+    bool m_bEveryGame;
 };
 
 // The whole text of the race file, as lines each ended by an LF; a last line without its line end
@@ -190,9 +194,9 @@ BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
     return bBetween;
 }
 
-void CGameList::Parse(const CString& strText)
+void CGameList::Parse(const CString& strText, bool bEveryGame)
 {
-    CRaceFileReader reader(*this);
+    CRaceFileReader reader(*this, bEveryGame);
     const std::string& str = strText.Str();
     for (size_t nStart = 0; nStart < str.size();) {
         size_t nLf = str.find('\n', nStart);
@@ -300,7 +304,8 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
     CGameList base, theirs;
     base.Parse(m_strReadText);
-    theirs.Parse(strTheirs);
+    // A game whose last race theirs removed is still named there: its races here go too.
+    theirs.Parse(strTheirs, true);
     if (bWhole && bNewer) {
         Merge(base, theirs, TRUE);
         return;

@@ -69,7 +69,8 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs, BOOL bThei
         for (CGameEntry* pTheirs = theirs.m_pHead; pTheirs; pTheirs = pTheirs->m_pNext) {
             const CString& strName = pTheirs->m_strName;
             CGameEntry* pOurs = Find(strName);
-            if (!bTheirsRemoves && pOurs)
+            // A game named without races makes no entry here, as a load of the file makes none.
+            if ((!bTheirsRemoves && pOurs) || (!pOurs && pTheirs->m_races.GetSize() == 0))
                 continue;
             const CGameEntry* pBase = base.Find(strName);
             merged.push_back(SMerged{pOurs, nullptr, CSortedStringArray(), pTheirs->m_bEnabled});

@@ -90,6 +90,14 @@ TEST_F(RaceFileMergeTest, LastSaveKeepsTheOtherSessionsChanges)
          [](CGameList& g) { g.AddRace("Andromeda", "Krell"); },
          [](CGameList& g) { g.AddRace("Veil", "Skarn"); g.AddRace("Andromeda", "Zorg"); },
          "-Andromeda\r\nKrell\r\nZorg\r\n\r\n-Veil\r\nSkarn\r\n\r\n"},
+        {"the other removed a game's last race: it goes here too", pszTwoGames,
+         [](CGameList& g) { g.RemoveRace("Veil", "Skarn"); },
+         [](CGameList& g) { g.AddRace("Andromeda", "Zorg"); },
+         "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n-Veil\r\n\r\n"},
+        {"the other emptied a game the last session added to", pszTwoGames,
+         [](CGameList& g) { g.RemoveRace("Veil", "Skarn"); g.SetEnabled("Veil", 1); },
+         [](CGameList& g) { g.AddRace("Veil", "Zorg"); },
+         "+Andromeda\r\nKrell\r\nVorn\r\n\r\n+Veil\r\nZorg\r\n\r\n"},
         {"nothing changed by the other: the register as it is", pszTwoGames,
          [](CGameList&) {},
          [](CGameList& g) { g.RemoveRace("Andromeda", "Krell"); g.SetEnabled("Veil", 1); },
@@ -384,6 +392,10 @@ TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)
         // Its races, but a last line cut short: that is no name.
         WriteFile("theirs.ini", strTheirs.substr(0, strTheirs.rfind('\n') + 1));
         Races theirs = read("theirs.ini");
+        // A game named there without races is one whose races that save removed.
+        for (std::smatch header; bWholeNewer && std::regex_search(strLines, header, std::regex("(^|\n)[+-]([^\n]+)\n\n"));
+             strLines = header.suffix())
+            theirs[header[2].str()];
         ASSERT_TRUE(games.Save("race.ini"));
         Races result = read("race.ini");
         auto lost = [&](const Races& from, const char* pszFrom) {
