@@ -31,6 +31,8 @@ private:
 const DLGITEMDESC g_failingPageItems[] = {{4010, "Button", "Box", BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE, 1, 1, 50, 10}};
 const DLGTEMPLATEDESC g_failingPage = {4000, 0, WS_CHILD, 60, 30, "Tahoma", 9, g_failingPageItems, 1};
 const CDialogTemplateRegistrar g_failingPageRegistrar(g_failingPage);
+const DLGTEMPLATEDESC g_shownPage = {4001, 0, WS_CHILD | WS_VISIBLE, 60, 30, "Tahoma", 9, g_failingPageItems, 1};
+const CDialogTemplateRegistrar g_shownPageRegistrar(g_shownPage);
 #endif
 
 class CFailingPage : public CDialog
@@ -52,6 +54,21 @@ TEST(WindowTest, APageThatFailsToStartLeavesNoWindow)
     EXPECT_THROW(page.Create(4000, &parent), std::runtime_error);
     EXPECT_EQ(page.GetSafeHwnd(), nullptr);
     EXPECT_EQ(parent.GetWindow(GW_CHILD), nullptr);
+}
+
+// A page is shown as it is made only when its template says so; the options page waits for its host.
+TEST(WindowTest, APageIsShownAsItsTemplateSays)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
+    for (UINT nTemplate : {4000u, 4001u}) {
+        CDialog page(nTemplate);
+        ASSERT_TRUE(page.Create(nTemplate, &parent)) << nTemplate;
+        EXPECT_EQ((page.GetStyle() & WS_VISIBLE) != 0, nTemplate == 4001u) << nTemplate;
+        CWnd* pBox = page.GetDlgItem(4010);
+        ASSERT_NE(pBox, nullptr) << nTemplate;
+        EXPECT_NE(pBox->GetStyle() & WS_VISIBLE, 0u) << nTemplate;
+    }
 }
 
 TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)

@@ -1,6 +1,8 @@
-// A plug-in that needs a function its libraries do not have (one built for another framework) is
-// refused as it loads, with the function named, never left to fail at its first call mid-session.
+// A plug-in that needs a function its libraries do not have (one built for another framework), or
+// whose two names of an entry point lead to two functions, is refused as it loads, with the
+// function named, never left to fail at its first call mid-session.
 #include "HostModule.h"
+#include "HostPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -14,4 +16,15 @@ TEST(HostModuleTest, AModuleNeedingAMissingFunctionIsRefusedAtLoad)
     if (hModule)
         CloseModule(hModule);
     EXPECT_NE(strError.find("MissingFromTheFramework"), std::string::npos) << strError;
+}
+
+TEST(HostModuleTest, AModuleWhoseTwoNamesOfAnEntryDifferIsRefused)
+{
+    try {
+        CHostPlugin plugin(SIGHTLINES_SPLIT_MODULE);
+        FAIL() << "loaded";
+    } catch (const CPluginLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find(": OnLoad and _Z6OnLoadv are not one entry"), std::string::npos)
+            << error.what();
+    }
 }

@@ -244,6 +244,22 @@ TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
+// Below 22 columns, texts keep lines of 20 for the terminal to wrap, not slivers of a word or two.
+TEST_F(TerminalTest, TextsOnATinyTerminalKeepLinesOfTwenty)
+{
+    SHostSetup setup;
+    setup.nColumns = 16;
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \"Andromeda Rim\" 2\r");
+    ASSERT_TRUE(host.WaitFor("hidden")) << host.Output();
+    EXPECT_NE(host.Output().find("race table of\r\n\"Andromeda Rim\",\r\nturn 2, filtering\r\noff:\r\n"),
+              std::string::npos)
+        << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+}
+
 // From 52 columns (a text of 50 with the margin), each command's text goes beside its usage.
 TEST_F(TerminalTest, HelpPutsTheTextsBesideTheCommandsWhereTheyFit)
 {
