@@ -44,6 +44,13 @@ protected:
     BOOL OnInitDialog() override { throw std::runtime_error("the page failed to start"); }
 };
 
+// A page of this program's own: its templates are looked up in the module of its code.
+class CPlainPage : public CDialog
+{
+public:
+    explicit CPlainPage(UINT nTemplate) : CDialog(nTemplate) {}
+};
+
 } // namespace
 
 TEST(WindowTest, APageThatFailsToStartLeavesNoWindow)
@@ -62,7 +69,7 @@ TEST(WindowTest, APageIsShownAsItsTemplateSays)
     CWnd parent;
     ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
     for (UINT nTemplate : {4000u, 4001u}) {
-        CDialog page(nTemplate);
+        CPlainPage page(nTemplate);
         ASSERT_TRUE(page.Create(nTemplate, &parent)) << nTemplate;
         EXPECT_EQ((page.GetStyle() & WS_VISIBLE) != 0, nTemplate == 4001u) << nTemplate;
         CWnd* pBox = page.GetDlgItem(4010);
