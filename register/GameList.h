@@ -5,6 +5,7 @@
 #include "framework/FileSystem.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CGameList
 {
@@ -28,6 +29,10 @@ public:
     // Never creates an entry.
     void SetEnabled(const CString& strGame, int bEnabled);
     void ClearRaces(const CString& strGame);
+
+    // A game the race file names without races, which a load makes no entry for: the next save
+    // names it again, unless it has an entry by then.
+    void NoteRaceless(const CString& strGame, int bEnabled);
 
     // Adds the games of the race file to the register; FALSE when it cannot be opened. A file that
     // exists but could not be read to its end is not replaced by a later Save.
@@ -75,6 +80,15 @@ private:
     CString m_strReadText;
     BOOL m_bReadIdKnown = FALSE;
     FX_FILE_ID m_readId;
+    // The games the race file named without races, with their flags, in the order named: a save
+    // names them again, so that another save can tell a game whose races were all removed from
+    // one it never knew.
+    struct SRaceless
+    {
+        CString strName;
+        int bEnabled;
+    };
+    std::vector<SRaceless> m_raceless;
     // The entry found last: the table filter and the race file ask about one game many times running.
     mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.

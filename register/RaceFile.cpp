@@ -82,8 +82,11 @@ public:
     // A game's flag waits for its next header: its races have made its entry by then.
     void End()
     {
-        if (!m_strGame.IsEmpty())
-            m_games.SetEnabled(m_strGame, m_bFlag);
+        if (m_strGame.IsEmpty())
+            return;
+        m_games.SetEnabled(m_strGame, m_bFlag);
+        if (!m_bRaces)
+            m_games.NoteRaceless(m_strGame, m_bFlag);
     }
 
 private:
@@ -105,17 +108,20 @@ private:
         if (chFirst == '+' || chFirst == '-') {
             End();
             m_bFlag = chFirst == '+' ? 1 : 0;
+            m_bRaces = false;
             m_strGame = strLine.Mid(1);
             if (m_bEveryGame && !m_strGame.IsEmpty())
                 m_games.AddRace(m_strGame, CString());
         } else if (!m_strGame.IsEmpty()) {
             m_games.AddRace(m_strGame, strLine);
+            m_bRaces = true;
         }
     }
 
     CGameList& m_games;
     CString m_strGame;
     int m_bFlag = 0;
+    bool m_bRaces = false;
     bool m_bFirst = true;
     bool m_bEveryGame;
 };
@@ -286,6 +292,17 @@ void CGameList::TakeInBackup(const CString& strPath)
                           "of " + strPath + BACKUP_SUFFIX + ", the file before its last save, were taken in");
 }
 
+void CGameList::NoteRaceless(const CString& strGame, int bEnabled)
+{
+    for (SRaceless& game : m_raceless) {
+        if (game.strName == strGame) {
+            game.bEnabled = bEnabled;
+            return;
+        }
+    }
+    m_raceless.push_back(SRaceless{strGame, bEnabled});
+}
+
 void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
 {
     CString strTheirs;
@@ -306,6 +323,8 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     base.Parse(m_strReadText);
     // A game whose last race theirs removed is still named there: its races here go too.
     theirs.Parse(strTheirs, true);
+    for (const SRaceless& game : theirs.m_raceless)
+        NoteRaceless(game.strName, game.bEnabled);
     if (bWhole && bNewer) {
         Merge(base, theirs, TRUE);
         return;
@@ -361,6 +380,13 @@ BOOL CGameList::Save(const CString& strPath)
                 }
             }
             strBlock += '\n';
+            file.WriteString(strBlock);
+            strText += strBlock;
+        }
+        for (const SRaceless& game : m_raceless) {
+            if (HasGame(game.strName) || !CanWriteGame(game.strName))
+                continue;
+            strBlock = (game.bEnabled ? "+" : "-") + game.strName + "\n\n";
             file.WriteString(strBlock);
             strText += strBlock;
         }

@@ -124,6 +124,30 @@ TEST_F(RaceFileMergeTest, LastSaveKeepsTheOtherSessionsChanges)
     }
 }
 
+// A game whose last race one host removed stays named without races in the file, through that
+// host's later sessions: a host that loaded it before then does not bring its races back.
+TEST_F(RaceFileMergeTest, GameEmptiedByAnotherHostStaysEmpty)
+{
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
+    CGameList stale;
+    stale.Load("race.ini");
+    {
+        CGameList first;
+        first.Load("race.ini");
+        first.RemoveRace("Veil", "Skarn");
+        ASSERT_TRUE(first.Save("race.ini"));
+    }
+    CGameList next;
+    next.Load("race.ini");
+    EXPECT_FALSE(next.HasGame("Veil"));
+    next.AddRace("Andromeda", "Vorn");
+    ASSERT_TRUE(next.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n-Veil\r\n\r\n");
+    stale.AddRace("Andromeda", "Zorg");
+    ASSERT_TRUE(stale.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n-Veil\r\n\r\n");
+}
+
 // A session that saves twice compares the second save with what its first wrote: a race it saved
 // and removed since goes, though another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
