@@ -148,6 +148,33 @@ TEST_F(RaceFileMergeTest, GameEmptiedByAnotherHostStaysEmpty)
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n-Veil\r\n\r\n");
 }
 
+// A host that never had the emptied game passes its header on, and makes no entry for it: the
+// game still counts as enabled there, its flag that of the host that emptied it.
+TEST_F(RaceFileMergeTest, GameEmptiedBeforeAHostKnewItStaysNamedThroughIt)
+{
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
+    CGameList early;
+    early.Load("race.ini");
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
+    CGameList stale, emptied;
+    stale.Load("race.ini");
+    emptied.Load("race.ini");
+    emptied.RemoveRace("Veil", "Skarn");
+    ASSERT_TRUE(emptied.Save("race.ini"));
+    early.AddRace("Andromeda", "Vorn");
+    ASSERT_TRUE(early.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n-Veil\r\n\r\n");
+    EXPECT_FALSE(early.HasGame("Veil"));
+    EXPECT_EQ(early.IsEnabled("Veil"), 1);
+    // The host that emptied it switches its filtering on; the others pass that on as well.
+    emptied.SetEnabled("Veil", 1);
+    ASSERT_TRUE(emptied.Save("race.ini"));
+    ASSERT_TRUE(early.Save("race.ini"));
+    stale.AddRace("Andromeda", "Zorg");
+    ASSERT_TRUE(stale.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n+Veil\r\n\r\n");
+}
+
 // A session that saves twice compares the second save with what its first wrote: a race it saved
 // and removed since goes, though another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
