@@ -5,6 +5,7 @@
 #include "framework/FileSystem.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CGameList
@@ -29,10 +30,6 @@ public:
     // Never creates an entry.
     void SetEnabled(const CString& strGame, int bEnabled);
     void ClearRaces(const CString& strGame);
-
-    // A game the race file names without races, which a load makes no entry for: the next save
-    // names it again, unless it has an entry by then.
-    void NoteRaceless(const CString& strGame, int bEnabled);
 
     // Adds the games of the race file to the register; FALSE when it cannot be opened. A file that
     // exists but could not be read to its end is not replaced by a later Save.
@@ -63,14 +60,18 @@ public:
 
 private:
     CGameEntry* Find(const CString& strGame) const;
-    // Reads a race file's text into the register; bEveryGame as for the reader.
-    void Parse(const CString& strText, bool bEveryGame = false);
+    // Reads a race file's text into the register; bEveryGame as for the reader. Gives the games
+    // it names without races.
+    std::vector<std::pair<CString, int>> Parse(const CString& strText, bool bEveryGame = false);
     // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
     // that and what was read could both be told.
     void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);
     // Takes in the races of the backup of a file found with NUL bytes, as a write over it that did
     // not finish leaves it.
     void TakeInBackup(const CString& strPath);
+    // Games a whole race file names without races, which a load makes no entry for, with their
+    // flags: the next save names them again, unless they have an entry by then.
+    void NoteRaceless(const std::vector<std::pair<CString, int>>& games);
 
     CGameEntry* m_pTail = nullptr;
     // The race file last loaded or saved: its path, whether it holds more than was read from it
@@ -83,12 +84,7 @@ private:
     // The games the race file named without races, with their flags, in the order named: a save
     // names them again, so that another save can tell a game whose races were all removed from
     // one it never knew.
-    struct SRaceless
-    {
-        CString strName;
-        int bEnabled;
-    };
-    std::vector<SRaceless> m_raceless;
+    std::vector<std::pair<CString, int>> m_raceless;
     // The entry found last: the table filter and the race file ask about one game many times running.
     mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.

@@ -6,7 +6,10 @@
 #include "framework/FileSystem.h"
 #include "framework/SaveReport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,8 +89,11 @@ public:
             return;
         m_games.SetEnabled(m_strGame, m_bFlag);
         if (!m_bRaces)
-            m_games.NoteRaceless(m_strGame, m_bFlag);
+            m_raceless.emplace_back(m_strGame, m_bFlag);
     }
+
+    // The games read without races, with their flags, in the order read.
+    const std::vector<std::pair<CString, int>>& Raceless() const { return m_raceless; }
 
 private:
     void Apply(CString& strLine)
@@ -124,6 +130,7 @@ private:
     bool m_bRaces = false;
     bool m_bFirst = true;
     bool m_bEveryGame;
+    std::vector<std::pair<CString, int>> m_raceless;
 };
 
 // The whole text of the race file, as lines each ended by an LF; a last line without its line end
@@ -200,7 +207,7 @@ BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
     return bBetween;
 }
 
-void CGameList::Parse(const CString& strText, bool bEveryGame)
+std::vector<std::pair<CString, int>> CGameList::Parse(const CString& strText, bool bEveryGame)
 {
     CRaceFileReader reader(*this, bEveryGame);
     const std::string& str = strText.Str();
@@ -212,6 +219,7 @@ void CGameList::Parse(const CString& strText, bool bEveryGame)
         nStart = nEnd + 1;
     }
     reader.End();
+    return reader.Raceless();
 }
 
 BOOL CGameList::Load(const CString& strPath)
@@ -245,9 +253,11 @@ BOOL CGameList::Load(const CString& strPath)
     }
     m_bReadIdKnown = file.GetFileId(m_readId);
     CRaceFileReader reader(*this);
+    BOOL bEnded = TRUE;
     try {
         CString strLine;
         while (file.ReadString(strLine)) {
+            bEnded = file.LineEnded();
             m_strReadText += strLine;
             m_strReadText += '\n';
             reader.Line(strLine);
@@ -261,6 +271,9 @@ BOOL CGameList::Load(const CString& strPath)
     }
     reader.End();
     m_bUnread = FALSE;
+    // A header that a cut or damaged file shows without its races tells nothing of a removal.
+    if (IsWhole(m_strReadText, bEnded))
+        NoteRaceless(reader.Raceless());
     if (m_strReadText.Str().find('\0') != std::string::npos)
         TakeInBackup(strPath);
     return TRUE;
@@ -292,15 +305,16 @@ void CGameList::TakeInBackup(const CString& strPath)
                           "of " + strPath + BACKUP_SUFFIX + ", the file before its last save, were taken in");
 }
 
-void CGameList::NoteRaceless(const CString& strGame, int bEnabled)
+void CGameList::NoteRaceless(const std::vector<std::pair<CString, int>>& games)
 {
-    for (SRaceless& game : m_raceless) {
-        if (game.strName == strGame) {
-            game.bEnabled = bEnabled;
-            return;
-        }
+    for (const auto& named : games) {
+        auto it = std::find_if(m_raceless.begin(), m_raceless.end(),
+                               [&](const std::pair<CString, int>& game) { return game.first == named.first; });
+        if (it == m_raceless.end())
+            m_raceless.push_back(named);
+        else
+            it->second = named.second;
     }
-    m_raceless.push_back(SRaceless{strGame, bEnabled});
 }
 
 void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
@@ -322,10 +336,9 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     CGameList base, theirs;
     base.Parse(m_strReadText);
     // A game whose last race theirs removed is still named there: its races here go too.
-    theirs.Parse(strTheirs, true);
-    for (const SRaceless& game : theirs.m_raceless)
-        NoteRaceless(game.strName, game.bEnabled);
+    auto theirsRaceless = theirs.Parse(strTheirs, true);
     if (bWhole && bNewer) {
+        NoteRaceless(theirsRaceless);
         Merge(base, theirs, TRUE);
         return;
     }
@@ -383,10 +396,10 @@ BOOL CGameList::Save(const CString& strPath)
             file.WriteString(strBlock);
             strText += strBlock;
         }
-        for (const SRaceless& game : m_raceless) {
-            if (HasGame(game.strName) || !CanWriteGame(game.strName))
+        for (const auto& game : m_raceless) {
+            if (HasGame(game.first) || !CanWriteGame(game.first))
                 continue;
-            strBlock = (game.bEnabled ? "+" : "-") + game.strName + "\n\n";
+            strBlock = (game.second ? "+" : "-") + game.first + "\n\n";
             file.WriteString(strBlock);
             strText += strBlock;
         }

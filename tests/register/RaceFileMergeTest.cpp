@@ -175,6 +175,22 @@ TEST_F(RaceFileMergeTest, GameEmptiedBeforeAHostKnewItStaysNamedThroughIt)
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n+Veil\r\n\r\n");
 }
 
+// A header a cut file shows without its races is no removal: no save passes it on, so no host
+// that has the game's races drops them for it.
+TEST_F(RaceFileMergeTest, HeaderOfACutFileIsNotPassedOn)
+{
+    const char* pszCut = "+Andromeda\r\nKrell\r\n\r\n-Veil\r\n";
+    for (bool bLoaded : {true, false}) {
+        WriteFile("race.ini", bLoaded ? pszCut : "+Andromeda\r\nKrell\r\n\r\n");
+        CGameList games;
+        games.Load("race.ini");
+        WriteFile("race.ini", pszCut);
+        games.AddRace("Andromeda", "Zorg");
+        ASSERT_TRUE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n") << (bLoaded ? "loaded" : "on disk");
+    }
+}
+
 // A session that saves twice compares the second save with what its first wrote: a race it saved
 // and removed since goes, though another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
