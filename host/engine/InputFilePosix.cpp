@@ -12,7 +12,7 @@ FILE* OpenInputFile(const std::string& strPath)
     int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw CInputFileError(strPath + ": cannot be read: " + std::strerror(errno));
-    struct stat st;
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw CInputFileError(strPath + ": cannot be read: " +

@@ -151,6 +151,14 @@ TEST(WindowTest, CheckBoxesExchangeTheirStateAndAMissingOneIsAnError)
     CDataExchange fromBoxes(&frame, TRUE);
     DDX_Check(&fromBoxes, 4010, nValue);
     EXPECT_EQ(nValue, 0);
+    // A box holds the states its style has: a two-state box given the third reads as ticked.
+    CWnd threeState;
+    ASSERT_TRUE(threeState.Create("Button", "Three", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, {5, 25, 105, 40}, &frame,
+                                  4012));
+    frame.CheckDlgButton(4012, BST_INDETERMINATE);
+    frame.CheckDlgButton(4010, BST_INDETERMINATE);
+    EXPECT_EQ(frame.IsDlgButtonChecked(4012), static_cast<UINT>(BST_INDETERMINATE));
+    EXPECT_EQ(frame.IsDlgButtonChecked(4010), static_cast<UINT>(BST_CHECKED));
     // A box the page lacks is an error, never an option read as unticked.
     nValue = 1;
     EXPECT_THROW(DDX_Check(&fromBoxes, 4011, nValue), CException);

@@ -4,9 +4,13 @@
 #include "HostModule.h"
 #include "HostPlugin.h"
 
+#include "framework/Framework.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 TEST(HostModuleTest, AModuleNeedingAMissingFunctionIsRefusedAtLoad)
 {
@@ -27,4 +31,35 @@ TEST(HostModuleTest, AModuleWhoseTwoNamesOfAnEntryDifferIsRefused)
         EXPECT_NE(std::string(error.what()).find(": OnLoad and _Z6OnLoadv are not one entry"), std::string::npos)
             << error.what();
     }
+}
+
+// A plug-in may give each event a body of its own: each is called through the entry of its name.
+TEST(HostModuleTest, EachEventCallsTheEntryOfItsName)
+{
+    CHostPlugin plugin(SIGHTLINES_ECHO_MODULE);
+    std::string strError;
+    void* hModule = OpenModule(SIGHTLINES_ECHO_MODULE, strError);
+    ASSERT_NE(hModule, nullptr) << strError;
+    auto pfnLastCalled = reinterpret_cast<const char* (*)()>(FindExport(hModule, "LastCalled"));
+    ASSERT_NE(pfnLastCalled, nullptr);
+    CMapStringToString map;
+    CStringArray row;
+    const std::pair<const char*, std::function<void()>> events[] = {
+        {"OnLoad", [&] { plugin.OnLoad(); }},
+        {"OnInitialize", [&] { plugin.OnInitialize(map); }},
+        {"OnGamesListModified", [&] { plugin.OnGamesListModified(map); }},
+        {"OnTurnChanged", [&] { plugin.OnTurnChanged(map); }},
+        {"OnReportLoaded", [&] { plugin.OnReportLoaded(map); }},
+        {"OnUserCommand", [&] { plugin.OnUserCommand(map); }},
+        {"OnAbout", [&] { plugin.OnAbout(map); }},
+        {"OnTableFilter", [&] { plugin.OnTableFilter(map, row); }},
+        {"CreateConfig", [&] { plugin.CreateConfig(map); }},
+        {"OnOK", [&] { plugin.OnOK(map); }},
+        {"OnClose", [&] { plugin.OnClose(); }},
+    };
+    for (const auto& [pszName, call] : events) {
+        call();
+        EXPECT_STREQ(pfnLastCalled(), pszName);
+    }
+    CloseModule(hModule);
 }

@@ -103,4 +103,11 @@ TEST(TypedTextTest, Windows1251TextIsShownInUtf8)
     };
     for (const auto& [strCp1251, strUtf8] : cases)
         EXPECT_EQ(ToUtf8(strCp1251), strUtf8) << strUtf8;
+    // A name longer than any buffer of the conversion comes through whole, either way.
+    const std::string strLong(3000, '\xe6');
+    std::string strLongUtf8;
+    for (int i = 0; i < 3000; ++i)
+        strLongUtf8 += "\xd0\xb6";
+    EXPECT_EQ(ToUtf8(strLong), strLongUtf8);
+    EXPECT_EQ(ToCp1251(strLongUtf8), strLong);
 }
