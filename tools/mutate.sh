@@ -4,7 +4,7 @@
 # and says whether they caught it. Prints one line per slip and the share caught.
 # Usage: [COMMIT=REV] [WINDOWS_TESTS=REGEX] tools/mutate.sh SLIPS [FIRST [LAST]]
 # COMMIT is the commit planted in (default: the current one); WINDOWS_TESTS picks the tests run for
-# a Windows slip (default: the framework's, host's, console's and window's; "." for all of them).
+# a Windows slip (default: all of them; the host's transcripts too reach Windows-only code).
 # SLIPS holds, for each slip, three lines: "@ PATH" (built and tested on Linux) or "@w PATH" (a
 # Windows-only file: built for 64-bit Windows and tested under Wine), "- TEXT" as it stands exactly
 # once in PATH, and "+ TEXT" to put in its place; "#" lines are comments. "↵" in TEXT is a new line.
@@ -24,9 +24,8 @@ build() { # PRESET
 check() { # PRESET: 0 when the tests pass
   case $1 in
     default) (cd "$tree" && timeout 900 ctest --preset default -j2 --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
-    # The tests of the Windows-only code: the framework's, the host's parts, the console's and the window's.
     *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
-      -R "${WINDOWS_TESTS:-^Sightlines(Host|Gui|ConsoleEvent)?Tests\$|options|names|console|shared-folder|gui}" > /dev/null 2>&1) ;;
+      -R "${WINDOWS_TESTS:-.}" > /dev/null 2>&1) ;;
   esac
 }
 
