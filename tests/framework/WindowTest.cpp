@@ -49,6 +49,7 @@ class CPlainPage : public CDialog
 {
 public:
     explicit CPlainPage(UINT nTemplate) : CDialog(nTemplate) {}
+    int Result() const { return m_nModalResult; }
 };
 
 } // namespace
@@ -75,6 +76,24 @@ TEST(WindowTest, APageIsShownAsItsTemplateSays)
         CWnd* pBox = page.GetDlgItem(4010);
         ASSERT_NE(pBox, nullptr) << nTemplate;
         EXPECT_NE(pBox->GetStyle() & WS_VISIBLE, 0u) << nTemplate;
+    }
+}
+
+// A box's click comes to its page as a command (BN_CLICKED, the high word, is 0): only OK and
+// Cancel end the page, each with its result, and hide it.
+TEST(WindowTest, OnlyOkAndCancelEndAPage)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
+    for (int nEnd : {IDOK, IDCANCEL}) {
+        CPlainPage page(4001);
+        ASSERT_TRUE(page.Create(4001, &parent));
+        page.SendMessage(WM_COMMAND, 4010);
+        EXPECT_NE(page.GetStyle() & WS_VISIBLE, 0u) << nEnd;
+        EXPECT_EQ(page.Result(), -1) << nEnd;
+        page.SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd));
+        EXPECT_EQ(page.GetStyle() & WS_VISIBLE, 0u) << nEnd;
+        EXPECT_EQ(page.Result(), nEnd);
     }
 }
 

@@ -53,6 +53,8 @@ TEST(TypedTextTest, ANearMissIsHintedOnlyWhenClose)
         {"Vail", " (did you mean \"Veil\"?)"},
         {"Viel", " (did you mean \"Veil\"?)"},
         {"Vxxl", ""},
+        // Two letters changed, not swapped.
+        {"Vxel", ""},
     };
     for (const auto& [strTyped, strHint] : typed) {
         std::string strMatch, strGiven;
@@ -90,6 +92,15 @@ TEST(TypedTextTest, TextThatIsNotUtf8IsSaidToBe)
         }
         EXPECT_EQ(bUtf8, c.bUtf8) << c.pszText;
     }
+}
+
+// A letter Windows-1251 lacks is refused, never written as the nearest one it has: "cafe" is another
+// name than "café".
+TEST(TypedTextTest, LettersWindows1251LacksAreRefused)
+{
+    EXPECT_EQ(ToCp1251("\xd0\x81\xd0\xb6 \xe2\x84\x96" "5"), "\xa8\xe6 \xb9" "5");
+    for (const char* pszName : {"caf\xc3\xa9", "\xc3\x85ngstr\xc3\xb6m", "na\xc3\xafve", "A \xe2\x98\x83"})
+        EXPECT_THROW(ToCp1251(pszName), CCodePageError) << pszName;
 }
 
 // Names from the race file and the plug-in, shown: the one byte Windows-1251 has no letter for is

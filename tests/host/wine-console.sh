@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # sightlines-host.exe at a console, under Wine at a pseudo-terminal: typed Cyrillic reaches the
-# plug-in and is shown, Ctrl-C at the prompt abandons the line and the session goes on, and the
-# race file is written as the session left it.
+# plug-in and is shown, texts are laid out to the console's width, Ctrl-C at the prompt abandons
+# the line and the session goes on, and the race file is written as the session left it.
 # Usage: wine-console.sh HOST_EXE MODULE SAMPLE
 set -uo pipefail
 exe=$(realpath "$1") module=$(realpath "$2") sample=$(realpath "$3")
@@ -11,7 +11,7 @@ cd "$work" || exit 1
 mkfifo keys
 # Until Wine's console takes the terminal, the terminal turns a typed Enter into ^J, which Wine's
 # line editing then keeps as a character; keys sent that early must arrive as they were typed.
-TERM=xterm script -qfec "stty -icrnl; wine '$exe' --home home --plugin '$module' play '$sample'" /dev/null < keys > screen 2>&1 &
+TERM=xterm script -qfec "stty -icrnl cols 52 rows 40; wine '$exe' --home home --plugin '$module' play '$sample'" /dev/null < keys > screen 2>&1 &
 exec 3> keys
 # The screen as text: Wine's console redraws with escape sequences.
 shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g' screen; }
@@ -23,6 +23,10 @@ wait_for() { # TEXT [COUNT]: until TEXT is on the screen COUNT times
   echo "not on the screen: $1"; shown | tail -20; exit 1
 }
 wait_for "sightlines>"
+# From 52 columns (a text of 50 with the margin), each command's text goes beside its usage.
+printf 'help\r' >&3
+wait_for "tells more."
+wait_for "  open GAME [TURN]        open a game at a turn"
 printf 'open "Andromeda Rim" 1\r' >&3
 wait_for "6 shown, 0 hidden"
 printf 'select Тарханы\r' >&3
@@ -35,7 +39,7 @@ printf 'remove Тарханы\x03' >&3
 sleep 1
 printf '\r' >&3
 wait_for "^C"
-wait_for "sightlines>" 5
+wait_for "sightlines>" 6
 printf 'quit\r' >&3
 wait_for "closed the plug-in"
 wait

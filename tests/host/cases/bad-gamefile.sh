@@ -73,6 +73,20 @@ run trailing-comma-object.json
   printf ']}]}]}\n'
 } > twenty-one.json
 run twenty-one.json
+# Twenty are all told, with no count after them.
+head -n 21 twenty-one.json | sed '$ s/,$//' > twenty.json
+printf ']}]}]}\n' >> twenty.json
+"$HOST" --home home --plugin "$MODULE" play twenty.json 2>&1 < /dev/null | grep -c "not a race of the game\|more problem"
+# A NUL in a name; a race of a turn that the game lacks; a key with an escaped quote, placed at its start.
+printf '{"games": [{"name": "A\\u0000B", "races": [], "turns": []}]}' > nul-byte.json
+run nul-byte.json
+printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "Q", "relation": "Peace", "shipTypes": 0}]}]}]}' > turn-race.json
+run turn-race.json
+printf '{"games": [{"name": "A", "co\\"lour": 1, "races": [], "turns": []}]}' > quote-key.json
+run quote-key.json
 # The largest numbers each field takes are taken.
 printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 4294967294, "planets": [], "races": [{"name": "R", "relation": "Peace", "shipTypes": 4294967295, "ships": 18446744073709551615}]}]}]}' > largest.json
 printf 'games\nopen A 4294967294\n' | "$HOST" --home home3 --plugin "$MODULE" play largest.json | grep 'turns\|^opened'
+# Turns listed out of order: the newest is the highest number.
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 3, "planets": [], "races": []}, {"number": 1, "planets": [], "races": []}, {"number": 2, "planets": [], "races": []}]}]}' > unordered.json
+printf 'games\nopen A\nopen A 1\n' | "$HOST" --home home4 --plugin "$MODULE" play unordered.json | grep 'turns\|^opened'
