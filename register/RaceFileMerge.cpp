@@ -81,9 +81,9 @@ void CGameList::Merge(const CGameList& base, const CGameList& theirs, BOOL bThei
             MergeRaces(pBase, pTheirs, pOurs, bTheirsRemoves, game.races);
             if (!pOurs) {
                 game.pNew.reset(new CGameEntry(strName));
-                // Found by nobody until it is linked in.
-                m_index.emplace(strName, nullptr);
+                // Found by nobody until it is linked in; noted first, so that a failure takes it out.
                 added.push_back(strName);
+                m_index.emplace(strName, nullptr);
             }
         }
         if (bTheirsRemoves) {

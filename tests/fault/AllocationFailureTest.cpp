@@ -1,7 +1,11 @@
 #include "FailingAllocator.h"
 #include "PluginTest.h"
 #include "TestConfigWindow.h"
+#include "TempFolder.h"
+#include "register/GameList.h"
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -237,6 +241,35 @@ TEST_F(AllocationFailureTest, LoadCutShortKeepsTheFile)
         std::string strFile = CloseAndReadRaceFile();
         EXPECT_TRUE(strFile == RACE_FILE || strFile == strWhole) << "N=" << nFailAt;
         TearDown();
+        if (nMade < nFailAt) {
+            EXPECT_GT(nFailAt, 10u);
+            break;
+        }
+    }
+}
+
+// A save that fails while it takes in another program's changes leaves the register as it was: a
+// game that save would have added can be added after it, and the next save writes it whole.
+TEST(RegisterAllocationFailureTest, AFailedMergeLeavesTheRegisterUsable)
+{
+    for (size_t nFailAt = 1;; ++nFailAt) {
+        CTempFolder folder;
+        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
+        CGameList games;
+        ASSERT_TRUE(games.Load("race.ini"));
+        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
+        auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
+        std::filesystem::last_write_time("race.ini", later);
+        ArmAllocationFailure(nFailAt);
+        try {
+            games.Save("race.ini");
+        } catch (...) {
+        }
+        size_t nMade = DisarmAllocationFailure();
+        games.AddRace("Veil", "Mirrh");
+        ASSERT_TRUE(games.Save("race.ini")) << "N=" << nFailAt;
+        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nMirrh\r\nSkarn\r\n\r\n")
+            << "N=" << nFailAt;
         if (nMade < nFailAt) {
             EXPECT_GT(nFailAt, 10u);
             break;

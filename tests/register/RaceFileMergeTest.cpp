@@ -206,6 +206,22 @@ TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n");
 }
 
+// The games another save added join the register's chain: a game added after them is written
+// with them, and none is dropped.
+TEST_F(RaceFileMergeTest, GameAddedAfterAMergeIsSavedWithTheOthersGames)
+{
+    CGameList games;
+    StartSession(games);
+    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
+    auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
+    std::filesystem::last_write_time("race.ini", later);
+    ASSERT_TRUE(games.Save("race.ini"));
+    games.AddRace("Pegasus", "Oshenni");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"),
+              "+Andromeda\r\nKrell\r\nZorg\r\n\r\n-Veil\r\nSkarn\r\n\r\n-Pegasus\r\nOshenni\r\n\r\n");
+}
+
 TEST_F(RaceFileMergeTest, FileGoneSinceTheLoadIsWrittenAsTheSessionHasIt)
 {
     CGameList games;

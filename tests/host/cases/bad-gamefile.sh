@@ -84,6 +84,8 @@ printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 
 run turn-race.json
 printf '{"games": [{"name": "A", "co\\"lour": 1, "races": [], "turns": []}]}' > quote-key.json
 run quote-key.json
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "inMemory": "yes", "planets": [], "races": []}]}]}' > in-memory.json
+run in-memory.json
 # The largest numbers each field takes are taken.
 printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 4294967294, "planets": [], "races": [{"name": "R", "relation": "Peace", "shipTypes": 4294967295, "ships": 18446744073709551615}]}]}]}' > largest.json
 printf 'games\nopen A 4294967294\n' | "$HOST" --home home3 --plugin "$MODULE" play largest.json | grep 'turns\|^opened'
