@@ -25,6 +25,8 @@ echo "exit $?"
 echo "exit $?"
 "$HOST" --bogus demo
 echo "exit $?"
+"$HOST" demo stray
+echo "exit $?"
 "$HOST" play
 echo "exit $?"
 # Two games that differ only in case: a name in neither case asks which, each exact one opens.
