@@ -257,7 +257,8 @@ TEST(RegisterAllocationFailureTest, AFailedMergeLeavesTheRegisterUsable)
         WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n");
         CGameList games;
         ASSERT_TRUE(games.Load("race.ini"));
-        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
+        // Two games new to the register: the merge can fail after taking in the first.
+        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n+Pegasus\r\nOshenni\r\n\r\n");
         auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
         std::filesystem::last_write_time("race.ini", later);
         ArmAllocationFailure(nFailAt);
@@ -268,7 +269,8 @@ TEST(RegisterAllocationFailureTest, AFailedMergeLeavesTheRegisterUsable)
         size_t nMade = DisarmAllocationFailure();
         games.AddRace("Veil", "Mirrh");
         ASSERT_TRUE(games.Save("race.ini")) << "N=" << nFailAt;
-        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nMirrh\r\nSkarn\r\n\r\n")
+        EXPECT_EQ(ReadFile("race.ini"),
+                  "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nMirrh\r\nSkarn\r\n\r\n+Pegasus\r\nOshenni\r\n\r\n")
             << "N=" << nFailAt;
         if (nMade < nFailAt) {
             EXPECT_GT(nFailAt, 10u);
