@@ -4,8 +4,6 @@
 #include "TempFolder.h"
 #include "register/GameList.h"
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -258,9 +256,7 @@ TEST(RegisterAllocationFailureTest, AFailedMergeLeavesTheRegisterUsable)
         CGameList games;
         ASSERT_TRUE(games.Load("race.ini"));
         // Two games new to the register: the merge can fail after taking in the first.
-        WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n+Pegasus\r\nOshenni\r\n\r\n");
-        auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
-        std::filesystem::last_write_time("race.ini", later);
+        WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n+Pegasus\r\nOshenni\r\n\r\n");
         ArmAllocationFailure(nFailAt);
         try {
             games.Save("race.ini");

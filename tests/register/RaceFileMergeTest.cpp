@@ -198,9 +198,7 @@ TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
     CGameList games;
     StartSession(games);
     ASSERT_TRUE(games.Save("race.ini"));
-    WriteFile("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
-    auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
-    std::filesystem::last_write_time("race.ini", later);
+    WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
     games.RemoveRace("Andromeda", "Zorg");
     ASSERT_TRUE(games.Save("race.ini"));
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n");
@@ -212,9 +210,7 @@ TEST_F(RaceFileMergeTest, GameAddedAfterAMergeIsSavedWithTheOthersGames)
 {
     CGameList games;
     StartSession(games);
-    WriteFile("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
-    auto later = std::filesystem::last_write_time("race.ini") + std::chrono::seconds(2);
-    std::filesystem::last_write_time("race.ini", later);
+    WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\n\r\n-Veil\r\nSkarn\r\n\r\n");
     ASSERT_TRUE(games.Save("race.ini"));
     games.AddRace("Pegasus", "Oshenni");
     ASSERT_TRUE(games.Save("race.ini"));

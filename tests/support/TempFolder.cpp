@@ -2,6 +2,7 @@
 
 #include "framework/FileSystem.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -51,6 +52,12 @@ void WriteFile(const std::string& strPath, const std::string& strContent)
         std::filesystem::create_directories(folder);
     std::ofstream file(strPath, std::ios::binary);
     file << strContent;
+}
+
+void WriteFileLater(const std::string& strPath, const std::string& strContent)
+{
+    WriteFile(strPath, strContent);
+    std::filesystem::last_write_time(strPath, std::filesystem::last_write_time(strPath) + std::chrono::seconds(2));
 }
 
 bool FileExists(const std::string& strPath)

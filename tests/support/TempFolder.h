@@ -23,6 +23,8 @@ private:
 
 std::string ReadFile(const std::string& strPath);
 void WriteFile(const std::string& strPath, const std::string& strContent);
+// As another program's later save: the file written, its time two seconds on from what it was.
+void WriteFileLater(const std::string& strPath, const std::string& strContent);
 bool FileExists(const std::string& strPath);
 // The names in a folder that a save's temporary files have ("~" in them): left over, when any.
 std::vector<std::string> TemporaryFiles(const std::string& strFolder);
