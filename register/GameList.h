@@ -11,6 +11,9 @@
 class CGameList
 {
 public:
+    // Games by name, each with its flag, in the order named.
+    typedef std::vector<std::pair<CString, int>> CFlaggedGames;
+
     CGameList() = default;
     CGameList(const CGameList&) = delete;
     CGameList& operator=(const CGameList&) = delete;
@@ -62,7 +65,7 @@ private:
     CGameEntry* Find(const CString& strGame) const;
     // Reads a race file's text into the register; bEveryGame as for the reader. Gives the games
     // it names without races.
-    std::vector<std::pair<CString, int>> Parse(const CString& strText, bool bEveryGame = false);
+    CFlaggedGames Parse(const CString& strText, bool bEveryGame = false);
     // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
     // that and what was read could both be told.
     void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);
@@ -71,7 +74,7 @@ private:
     void TakeInBackup(const CString& strPath);
     // Games a whole race file names without races, which a load makes no entry for, with their
     // flags: the next save names them again, unless they have an entry by then.
-    void NoteRaceless(const std::vector<std::pair<CString, int>>& games);
+    void NoteRaceless(const CFlaggedGames& games);
 
     CGameEntry* m_pTail = nullptr;
     // The race file last loaded or saved: its path, whether it holds more than was read from it
@@ -84,7 +87,7 @@ private:
     // The games the race file named without races, with their flags, in the order named: a save
     // names them again, so that another save can tell a game whose races were all removed from
     // one it never knew.
-    std::vector<std::pair<CString, int>> m_raceless;
+    CFlaggedGames m_raceless;
     // The entry found last: the table filter and the race file ask about one game many times running.
     mutable CGameEntry* m_pLast = nullptr;
     // Finds an entry without walking the chain.

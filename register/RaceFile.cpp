@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -93,7 +91,7 @@ public:
     }
 
     // The games read without races, with their flags, in the order read.
-    const std::vector<std::pair<CString, int>>& Raceless() const { return m_raceless; }
+    const CGameList::CFlaggedGames& Raceless() const { return m_raceless; }
 
 private:
     void Apply(CString& strLine)
@@ -130,7 +128,7 @@ private:
     bool m_bRaces = false;
     bool m_bFirst = true;
     bool m_bEveryGame;
-    std::vector<std::pair<CString, int>> m_raceless;
+    CGameList::CFlaggedGames m_raceless;
 };
 
 // The whole text of the race file, as lines each ended by an LF; a last line without its line end
@@ -207,7 +205,7 @@ BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
     return bBetween;
 }
 
-std::vector<std::pair<CString, int>> CGameList::Parse(const CString& strText, bool bEveryGame)
+CGameList::CFlaggedGames CGameList::Parse(const CString& strText, bool bEveryGame)
 {
     CRaceFileReader reader(*this, bEveryGame);
     const std::string& str = strText.Str();
@@ -305,11 +303,11 @@ void CGameList::TakeInBackup(const CString& strPath)
                           "of " + strPath + BACKUP_SUFFIX + ", the file before its last save, were taken in");
 }
 
-void CGameList::NoteRaceless(const std::vector<std::pair<CString, int>>& games)
+void CGameList::NoteRaceless(const CFlaggedGames& games)
 {
     for (const auto& named : games) {
         auto it = std::find_if(m_raceless.begin(), m_raceless.end(),
-                               [&](const std::pair<CString, int>& game) { return game.first == named.first; });
+                               [&](const CFlaggedGames::value_type& game) { return game.first == named.first; });
         if (it == m_raceless.end())
             m_raceless.push_back(named);
         else
