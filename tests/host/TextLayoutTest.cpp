@@ -72,6 +72,7 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
     std::vector<SRaceRow> rows = {
         Row({"Velari", "you", "1", "11", "4", "3", "870", "131", "Self"}),
         Row({"\xd2\xe0\xf0\xf5\xe0\xed\xfb", "steppe_lord", "1", "8", "0", "2", "530", "80", "Neutral"}),
+        Row({"Krell", "", "0", "2", "1", "", "", "", "War"}),
         Row({"Skarn", "quietone", "0", "2", "0", "1", "310", "43", "Peace"}, false),
     };
     std::string strWide = RenderRaceTable(rows);
@@ -102,6 +103,9 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
         << strRows;
     EXPECT_NE(strRows.find("  \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b\n    Player steppe_lord,"),
               std::string::npos)
+        << strRows;
+    // Cells the row lacks are left out, not shown as their titles alone.
+    EXPECT_NE(strRows.find("  Krell\n    Planets 0, Ships 2, Ship types 1,\n    Relation War\n"), std::string::npos)
         << strRows;
 }
 
