@@ -4,16 +4,46 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cwchar>
+
+namespace {
+
+// Whether a window belongs to a running sightlines-gui.exe: the main window tests of the same prefix
+// make windows of the same class, which must be neither read nor closed.
+bool IsProgramsWindow(HWND hWnd)
+{
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    HANDLE hProcess = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwProcess);
+    if (!hProcess)
+        return false;
+    wchar_t path[MAX_PATH] = {};
+    DWORD nPath = MAX_PATH;
+    bool bProgram = ::QueryFullProcessImageNameW(hProcess, 0, path, &nPath) != FALSE;
+    ::CloseHandle(hProcess);
+    const wchar_t* pszName = std::wcsrchr(path, L'\\');
+    return bProgram && ::lstrcmpiW(pszName ? pszName + 1 : path, L"sightlines-gui.exe") == 0;
+}
+
+BOOL CALLBACK Consider(HWND hWnd, LPARAM lParam)
+{
+    wchar_t szClass[64] = {};
+    ::GetClassNameW(hWnd, szClass, 64);
+    // It shows itself once its table is filled.
+    if (std::wcscmp(szClass, L"SightlinesMainWindow") != 0 || !::IsWindowVisible(hWnd) || !IsProgramsWindow(hWnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    return FALSE;
+}
+
+} // namespace
 
 int main()
 {
     HWND hWnd = nullptr;
     // The program under an emulator takes seconds to show its window; a minute is the limit.
     for (int nTry = 0; nTry < 600 && !hWnd; ++nTry) {
-        hWnd = ::FindWindowW(L"SightlinesMainWindow", nullptr);
-        // It shows itself once its table is filled.
-        if (hWnd && !::IsWindowVisible(hWnd))
-            hWnd = nullptr;
+        ::EnumWindows(&Consider, reinterpret_cast<LPARAM>(&hWnd));
         if (!hWnd)
             ::Sleep(100);
     }

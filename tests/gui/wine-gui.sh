@@ -11,10 +11,12 @@ pid=$!
 said=$(timeout 120 wine "$driver")
 driven=$?
 said=${said%$'\r'}
-echo "$said"
+echo "$said, found after $SECONDS s"
+shown=$SECONDS
 timeout 60 tail --pid=$pid -f /dev/null || { echo "sightlines-gui did not end after its close"; kill $pid; exit 1; }
 wait $pid
 status=$?
+echo "ended $((SECONDS - shown)) s after its close"
 [ $driven = 0 ] || exit 1
 [ $status = 0 ] || { echo "sightlines-gui ended with $status"; exit 1; }
 [ "$said" = 'window "Andromeda Rim, turn 2 - Sightlines", 6 rows' ] || { echo "not the sample game's first table"; exit 1; }
