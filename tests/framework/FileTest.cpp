@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -52,6 +54,37 @@ TEST(CStdioFileTest, OpenFailsOnMissingOrEmptyPath)
     EXPECT_FALSE(file.Open("missing.txt", CStdioFile::modeRead));
     EXPECT_FALSE(file.Open("", CStdioFile::modeRead));
     EXPECT_FALSE(file.Open("no/such/folder/x", CStdioFile::modeCreate | CStdioFile::modeWrite));
+}
+
+// What an open that fails says of its cause: the race file tells a missing file or folder from a
+// file it may not read.
+TEST(CStdioFileTest, AFailedOpenSaysItsCause)
+{
+    CTempFolder folder;
+    WriteFile("in.txt", "x");
+    std::vector<std::pair<const char*, int>> cases = {
+        {"missing.txt", CFileException::fileNotFound},
+        {"no/such/folder/x", CFileException::fileNotFound},
+        {"", CFileException::badPath},
+    };
+#ifndef _WIN32
+    cases.push_back({"in.txt/x", CFileException::badPath});
+#endif
+    for (const auto& [pszPath, nCause] : cases) {
+        CStdioFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(pszPath, CStdioFile::modeRead, &error)) << pszPath;
+        EXPECT_EQ(error.m_cause, nCause) << pszPath;
+    }
+    // The system's errors that only some machines can bring about here.
+    const std::pair<int, int> errors[] = {
+        {ENOENT, CFileException::fileNotFound}, {ENOTDIR, CFileException::badPath},
+        {ENAMETOOLONG, CFileException::badPath}, {EACCES, CFileException::accessDenied},
+        {EPERM, CFileException::accessDenied},  {EROFS, CFileException::accessDenied},
+        {EIO, CFileException::genericException}, {ENOSPC, CFileException::genericException},
+    };
+    for (const auto& [nErrno, nCause] : errors)
+        EXPECT_EQ(CFileException::OsErrorToCause(nErrno), nCause) << nErrno;
 }
 
 TEST(CStdioFileTest, ReadErrorsThrowAndAreNoEndOfFile)

@@ -48,7 +48,7 @@ protected:
 class CPlainPage : public CDialog
 {
 public:
-    explicit CPlainPage(UINT nTemplate) : CDialog(nTemplate) {}
+    explicit CPlainPage(UINT nTemplate, CWnd* pParent = nullptr) : CDialog(nTemplate, pParent) {}
     int Result() const { return m_nModalResult; }
 };
 
@@ -77,6 +77,22 @@ TEST(WindowTest, APageIsShownAsItsTemplateSays)
         ASSERT_NE(pBox, nullptr) << nTemplate;
         EXPECT_NE(pBox->GetStyle() & WS_VISIBLE, 0u) << nTemplate;
     }
+}
+
+// A page is made from its own template or not at all, under the parent it was meant for when Create
+// names none.
+TEST(WindowTest, APageNeedsItsTemplateAndKeepsItsParent)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
+    CPlainPage missing(4999);
+    EXPECT_FALSE(missing.Create(4999, &parent));
+    EXPECT_EQ(missing.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), nullptr);
+    CPlainPage page(4000, &parent);
+    ASSERT_TRUE(page.Create(4000, nullptr));
+    EXPECT_EQ(page.GetParent(), &parent);
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), &page);
 }
 
 // A box's click comes to its page as a command (BN_CLICKED, the high word, is 0): only OK and
@@ -178,10 +194,16 @@ TEST(WindowTest, CheckBoxesExchangeTheirStateAndAMissingOneIsAnError)
     frame.CheckDlgButton(4010, BST_INDETERMINATE);
     EXPECT_EQ(frame.IsDlgButtonChecked(4012), static_cast<UINT>(BST_INDETERMINATE));
     EXPECT_EQ(frame.IsDlgButtonChecked(4010), static_cast<UINT>(BST_CHECKED));
+    int nThird = 0;
+    DDX_Check(&fromBoxes, 4012, nThird);
+    EXPECT_EQ(nThird, BST_INDETERMINATE);
     // A box the page lacks is an error, never an option read as unticked.
     nValue = 1;
     EXPECT_THROW(DDX_Check(&fromBoxes, 4011, nValue), CException);
     EXPECT_EQ(nValue, 1);
+    // Asked directly, a box that is not there reads unticked, and ticking it changes nothing.
+    frame.CheckDlgButton(4011, BST_CHECKED);
+    EXPECT_EQ(frame.IsDlgButtonChecked(4011), 0u);
 }
 
 TEST(WindowTest, TextsKeepTheirWindows1251Letters)

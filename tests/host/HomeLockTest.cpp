@@ -41,6 +41,18 @@ TEST(HomeLockTest, ASecondHostIsToldWhichProcessHoldsTheHome)
                                                      "; quit it first, or give another --home");
         }
     }
+    // A lock file another program emptied still keeps the home; the refusal names no process.
+    {
+        CHomeLock lock(folder.Path());
+        WriteFile(folder.Path() + "/.sightlines-host.lock", "");
+        try {
+            CHomeLock second(folder.Path());
+            ADD_FAILURE() << "a second host on a home in use";
+        } catch (const CHomeLockError& error) {
+            EXPECT_EQ(std::string(error.what()), "another sightlines-host is using the home " + folder.Path() +
+                                                     "; quit it first, or give another --home");
+        }
+    }
     // Gone with its host.
     CHomeLock again(folder.Path());
 }

@@ -1,10 +1,12 @@
 // The home when none is given: where the platform keeps a user's data, never a relative path,
 // which would put it wherever the host happens to start.
 #include "HostPaths.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -89,4 +91,22 @@ TEST(HostPathsTest, TheDefaultHomeIsWhereTheUsersDataIs)
             EXPECT_STREQ(error.what(), "no home folder: give --home DIR");
         }
     }
+}
+
+// A home that cannot be made or entered is refused with the system's reason, and the host stays
+// where it was.
+TEST(HostPathsTest, AHomeThatCannotBeMadeSaysWhy)
+{
+    CTempFolder folder;
+    WriteFile("plain", "a file, not a folder");
+    const std::string strPrefix = "plain/home: cannot be used as the home: ";
+    try {
+        EnterHome("plain/home");
+        ADD_FAILURE() << "a home made inside a file";
+    } catch (const std::runtime_error& error) {
+        std::string strWhat = error.what();
+        EXPECT_EQ(strWhat.rfind(strPrefix, 0), 0u) << strWhat;
+        EXPECT_GT(strWhat.size(), strPrefix.size() + 3) << strWhat;
+    }
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
 }
