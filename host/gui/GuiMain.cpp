@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,13 @@ int Run(int nShowCmd)
     std::string strHome;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--home" && i + 1 < args.size())
+        if (args[i] == "--home") {
+            if (i + 1 == args.size())
+                throw std::runtime_error("--home needs a folder: sightlines-gui [--home DIR] [GAMEFILE...]");
             strHome = args[++i];
-        else
+        } else {
             files.push_back(Utf8Path(std::filesystem::absolute(PathFromUtf8(args[i]))));
+        }
     }
     SGameData data;
     if (files.empty())

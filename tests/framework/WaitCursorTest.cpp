@@ -37,3 +37,19 @@ TEST(WaitCursorTest, HookHearsTheOutermostShowAndRestore)
     EXPECT_EQ(AfxGetWaitCursorCount(), 0);
     EXPECT_EQ(g_events, (std::vector<int>{1, 0, 1, 0}));
 }
+
+#ifdef _WIN32
+// The system's pointer: the hourglass while the outermost wait lasts, then the pointer it replaced.
+TEST(WaitCursorTest, ThePointerItReplacedComesBack)
+{
+    HCURSOR hArrow = ::LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR hWait = ::LoadCursor(nullptr, IDC_WAIT);
+    ::SetCursor(hArrow);
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(::GetCursor(), hWait);
+        CWaitCursor inner;
+    }
+    EXPECT_EQ(::GetCursor(), hArrow);
+}
+#endif

@@ -1,10 +1,13 @@
 // Finds sightlines-gui's window as another program would, tells what it shows, and closes it as a
-// player does: by its close message, so that the program saves and ends on its own.
+// player does: by its close message, so that the program saves and ends on its own. With "--told",
+// it then waits for the message the program shows at its close, tells its text, and answers OK;
+// with "--refused", it does that for the message of a program that does not start.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -25,39 +28,76 @@ bool IsProgramsWindow(HWND hWnd)
     return bProgram && ::lstrcmpiW(pszName ? pszName + 1 : path, L"sightlines-gui.exe") == 0;
 }
 
+struct SSought
+{
+    const wchar_t* pszClass;
+    HWND hWnd;
+};
+
 BOOL CALLBACK Consider(HWND hWnd, LPARAM lParam)
 {
+    auto* pSought = reinterpret_cast<SSought*>(lParam);
     wchar_t szClass[64] = {};
     ::GetClassNameW(hWnd, szClass, 64);
-    // It shows itself once its table is filled.
-    if (std::wcscmp(szClass, L"SightlinesMainWindow") != 0 || !::IsWindowVisible(hWnd) || !IsProgramsWindow(hWnd))
+    // The main window shows itself once its table is filled.
+    if (std::wcscmp(szClass, pSought->pszClass) != 0 || !::IsWindowVisible(hWnd) || !IsProgramsWindow(hWnd))
         return TRUE;
-    *reinterpret_cast<HWND*>(lParam) = hWnd;
+    pSought->hWnd = hWnd;
     return FALSE;
+}
+
+// The program's visible top-level window of a class; the program under an emulator takes seconds
+// to show it, and a minute is the limit.
+HWND Await(const wchar_t* pszClass)
+{
+    SSought sought = {pszClass, nullptr};
+    for (int nTry = 0; nTry < 600 && !sought.hWnd; ++nTry) {
+        ::EnumWindows(&Consider, reinterpret_cast<LPARAM>(&sought));
+        if (!sought.hWnd)
+            ::Sleep(100);
+    }
+    return sought.hWnd;
+}
+
+std::string Utf8Text(HWND hWnd)
+{
+    wchar_t text[1024] = {};
+    ::GetWindowTextW(hWnd, text, 1024);
+    char szText[4096] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, szText, sizeof szText, nullptr, nullptr);
+    return szText;
+}
+
+// The message box the program shows: its text told, OK answered.
+int AnswerMessage(const char* pszWhen)
+{
+    HWND hBox = Await(L"#32770");
+    if (!hBox) {
+        std::printf("no message from sightlines-gui within a minute %s\n", pszWhen);
+        return 1;
+    }
+    // Its text is the static control of id 0xFFFF.
+    std::printf("told: %s\n", Utf8Text(::GetDlgItem(hBox, 0xFFFF)).c_str());
+    ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+    return 0;
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    HWND hWnd = nullptr;
-    // The program under an emulator takes seconds to show its window; a minute is the limit.
-    for (int nTry = 0; nTry < 600 && !hWnd; ++nTry) {
-        ::EnumWindows(&Consider, reinterpret_cast<LPARAM>(&hWnd));
-        if (!hWnd)
-            ::Sleep(100);
-    }
+    std::string strMode = argc > 1 ? argv[1] : "";
+    if (strMode == "--refused")
+        return AnswerMessage("of its start");
+    HWND hWnd = Await(L"SightlinesMainWindow");
     if (!hWnd) {
         std::printf("no window of sightlines-gui within a minute\n");
         return 1;
     }
-    wchar_t title[256] = {};
-    ::GetWindowTextW(hWnd, title, 256);
     HWND hList = ::GetDlgItem(hWnd, 202);
     LRESULT nRows = hList ? ::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0) : -1;
-    char szTitle[512] = {};
-    ::WideCharToMultiByte(CP_UTF8, 0, title, -1, szTitle, sizeof szTitle, nullptr, nullptr);
-    std::printf("window \"%s\", %ld rows\n", szTitle, static_cast<long>(nRows));
+    std::printf("window \"%s\", %ld rows\n", Utf8Text(hWnd).c_str(), static_cast<long>(nRows));
+    std::fflush(stdout);
     ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
-    return 0;
+    return strMode == "--told" ? AnswerMessage("of its close") : 0;
 }

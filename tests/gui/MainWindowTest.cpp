@@ -135,6 +135,14 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
     wchar_t title[256] = {};
     ::GetWindowTextW(m_pWindow->Window(), title, 256);
     EXPECT_EQ(std::wstring(title), L"Andromeda Rim, turn 2 - Sightlines");
+    // Counts stand to the right, as numbers do; names and relations to the left.
+    for (int nColumn = 0; nColumn < 9; ++nColumn) {
+        LVCOLUMNW column = {};
+        column.mask = LVCF_FMT;
+        ASSERT_TRUE(::SendMessageW(m_pWindow->Races(), LVM_GETCOLUMNW, nColumn, reinterpret_cast<LPARAM>(&column)));
+        bool bCount = nColumn >= 2 && nColumn <= 7;
+        EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, bCount ? LVCFMT_RIGHT : LVCFMT_LEFT) << nColumn;
+    }
 }
 
 TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelected)

@@ -1,0 +1,20 @@
+// A plug-in in a folder of its own, with the DLLs it brings beside it: the host loads them from
+// there, not only from its own folder or the system's.
+#include "HostModule.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+TEST(HostModuleTest, APluginsOwnDllsAreFoundBesideIt)
+{
+    std::string strError;
+    std::string strPath = std::filesystem::absolute(SIGHTLINES_BESIDE_MODULE).string();
+    void* hModule = OpenModule(strPath, strError);
+    ASSERT_NE(hModule, nullptr) << strPath << ": " << strError;
+    auto pfnCall = reinterpret_cast<int (*)()>(FindExport(hModule, "SightlinesBesideCall"));
+    ASSERT_NE(pfnCall, nullptr);
+    EXPECT_EQ(pfnCall(), 42);
+    CloseModule(hModule);
+}
