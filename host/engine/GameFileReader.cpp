@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <iterator>
 #include <unordered_set>
@@ -179,6 +180,7 @@ private:
     bool At(std::initializer_list<const char*> pattern) const;
     // Where the key just read begins: the parser has read past its closing quote.
     size_t KeyStart() const;
+    size_t ValueStart() const;
     void CheckLater(bool bPlanet, const std::string& strName, const std::string& strShown, size_t nAt);
     void EndRoot(json& value);
     void EndPlanet(json& value);
@@ -277,6 +279,20 @@ size_t CGameFileReader::KeyStart() const
     return nOpen == std::string::npos ? nEnd : nOpen;
 }
 
+// Where the value just read begins: the parser has read at most one character past a number.
+size_t CGameFileReader::ValueStart() const
+{
+    size_t nEnd = std::min(*m_pnRead, m_strText.size());
+    auto isToken = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '+' || ch == '-'; };
+    if (nEnd > 0 && m_strText[nEnd - 1] != '"' && !isToken(m_strText[nEnd - 1]))
+        --nEnd;
+    if (nEnd > 0 && m_strText[nEnd - 1] == '"')
+        return KeyStart();
+    while (nEnd > 0 && isToken(m_strText[nEnd - 1]))
+        --nEnd;
+    return nEnd;
+}
+
 bool CGameFileReader::At(std::initializer_list<const char*> pattern) const
 {
     if (m_frames.size() != pattern.size() + 1)
@@ -308,10 +324,11 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
             strName = parent.bArray ? std::to_string(parent.nElements++) : parent.strKey;
         }
         if (event == event_t::value) {
-            // An element of a list of objects that is not one.
-            if (At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
-                At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"}))
-                Checked([&] { CPlace(Place(m_frames.size()) / strName).Fail("expected an object"); });
+            // An element of a list of objects that is not one, placed where it stands.
+            if (!m_frames.empty() && m_frames.back().bArray &&
+                (At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
+                 At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"})))
+                Checked([&] { (Place(m_frames.size()) / strName).Pointing(ValueStart()).Fail("expected an object"); });
             return true;
         }
         SFrame frame;

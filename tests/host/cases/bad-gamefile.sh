@@ -92,3 +92,9 @@ printf 'games\nopen A 4294967294\n' | "$HOST" --home home3 --plugin "$MODULE" pl
 # Turns listed out of order: the newest is the highest number.
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 3, "planets": [], "races": []}, {"number": 1, "planets": [], "races": []}, {"number": 2, "planets": [], "races": []}]}]}' > unordered.json
 printf 'games\nopen A\nopen A 1\n' | "$HOST" --home home4 --plugin "$MODULE" play unordered.json | grep 'turns\|^opened'
+# Lists that are not lists, items that are not objects, an empty planet id, and a name listed twice
+# among the game's races, a turn's races and its planets.
+printf '{"games": {"name": "A"}}' > games-object.json
+run games-object.json
+printf '{"games": [{"name": "A", "races": [{"name": "R"}, {"name": "R"}, 7], "turns": [{"number": 1, "planets": [{"id": "", "owner": ""}, {"id": "5", "owner": ""}, {"id": "5", "owner": ""}, "6"], "races": [{"name": "R", "relation": "Peace", "shipTypes": 0}, {"name": "R", "relation": "War", "shipTypes": 0}]}, 2]}, "B"]}' > twice-each.json
+run twice-each.json
