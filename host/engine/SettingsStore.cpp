@@ -31,6 +31,11 @@ ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>&
         strWhy = "not a regular file";
         return ERead::unreadable;
     }
+    // Nothing to read is no read error: the file holds no settings, and none are taken from it.
+    if (st.st_size == 0) {
+        strWhy = "it is empty";
+        return ERead::damaged;
+    }
     std::ifstream file(strPath, std::ios::binary);
     std::ostringstream text;
     if (!file || !(text << file.rdbuf())) {

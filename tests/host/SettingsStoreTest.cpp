@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -58,6 +59,8 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
         {"removed there", [] { fs::remove("settings.json"); }, "0111", {{"flags", "0111"}, {"other", "x"}}, nullptr},
         {"cut short there", [] { WriteFile("settings.json", "{\n  \"flags\": \"0"); }, "1111",
          {{"flags", "1111"}, {"other", "x"}}, "not whole"},
+        {"emptied there", [] { WriteFile("settings.json", ""); }, "1111", {{"flags", "1111"}, {"other", "x"}},
+         "not whole"},
         {"an older copy put back", putOlder({{"flags", "0000"}, {"other", "old"}, {"new", "n"}}), "1111",
          {{"flags", "1111"}, {"other", "x"}, {"new", "n"}}, "older"},
     };
@@ -104,6 +107,31 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
     EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0011"}, {"other", "z"}}));
     EXPECT_TRUE(first.TakeWarnings().empty());
     EXPECT_FALSE(FileExists("settings.json.bak"));
+}
+
+// A file cut short, or holding what is not named texts, stops the host at the start, says why, and
+// stays as it is.
+TEST(SettingsStoreTest, ADamagedFileIsRefusedAndKept)
+{
+    CTempFolder folder;
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"Sightlines\\\\flags\": \"01", "parse error"},
+        {"[\"0111\"]", "not an object of named texts"},
+        {"{\"Sightlines\\\\flags\": 111}", "type must be string"},
+        {"", "it is empty"},
+    };
+    for (const auto& [pszText, pszWhy] : cases) {
+        WriteFile("settings.json", pszText);
+        try {
+            CSettingsStore store(folder.Path() + "/settings.json");
+            ADD_FAILURE() << "a damaged file read: " << pszText;
+        } catch (const std::runtime_error& error) {
+            std::string strWhat = error.what();
+            EXPECT_EQ(strWhat.rfind(folder.Path() + "/settings.json: not a settings file: ", 0), 0u) << strWhat;
+            EXPECT_NE(strWhat.find(pszWhy), std::string::npos) << strWhat;
+        }
+        EXPECT_EQ(ReadFile("settings.json"), pszText);
+    }
 }
 
 TEST(SettingsStoreTest, AFailedSyncIsAWarningAndAFailedWriteChangesNothing)

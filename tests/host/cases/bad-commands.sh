@@ -1,6 +1,8 @@
 # A bad command gets one line and the session goes on; the exit status tells that one failed.
 cat > script <<'SCRIPT'
 fly
+help fly
+racefile
 table
 open
 open Nowhere
@@ -13,6 +15,8 @@ command Launch
 trace maybe
 options
 tick Nothing
+ok
+cancel
 config
 tick Nothing
 about
