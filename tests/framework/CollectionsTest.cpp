@@ -70,6 +70,13 @@ TEST(CStringArrayTest, InsertsRemovesAndResizes)
     array.SetSize(9);
     EXPECT_EQ(array[8], "");
     EXPECT_THROW(array.RemoveAt(8, 2), std::out_of_range);
+    // Places outside the array are errors that change nothing.
+    EXPECT_THROW(array.InsertAt(10, "x"), std::out_of_range);
+    EXPECT_THROW(array.InsertAt(-1, "x"), std::out_of_range);
+    EXPECT_THROW(array.SetSize(-1), std::out_of_range);
+    EXPECT_EQ(array.GetSize(), 9);
+    array.InsertAt(9, "end");
+    EXPECT_EQ(array[9], "end");
     array.RemoveAll();
     EXPECT_EQ(array.GetSize(), 0);
 }

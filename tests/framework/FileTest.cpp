@@ -56,6 +56,26 @@ TEST(CStdioFileTest, OpenFailsOnMissingOrEmptyPath)
     EXPECT_FALSE(file.Open("no/such/folder/x", CStdioFile::modeCreate | CStdioFile::modeWrite));
 }
 
+// A file not open, or closed, is no stream: reading, writing and flushing it are errors, and closing
+// it again does nothing.
+TEST(CStdioFileTest, AFileNotOpenIsNoStream)
+{
+    CTempFolder folder;
+    CStdioFile file;
+    CString strLine;
+    EXPECT_THROW(file.ReadString(strLine), CFileException);
+    EXPECT_THROW(file.WriteString("line\n"), CFileException);
+    const char bytes[] = "abc";
+    EXPECT_THROW(file.Write(bytes, 3), CFileException);
+    EXPECT_THROW(file.Flush(), CFileException);
+    ASSERT_TRUE(file.Open("out.txt", CStdioFile::modeCreate | CStdioFile::modeWrite));
+    file.WriteString("kept\n");
+    file.Close();
+    file.Close();
+    EXPECT_THROW(file.WriteString("lost\n"), CFileException);
+    EXPECT_EQ(ReadFile("out.txt"), "kept\r\n");
+}
+
 // What an open that fails says of its cause: the race file tells a missing file or folder from a
 // file it may not read.
 TEST(CStdioFileTest, AFailedOpenSaysItsCause)

@@ -77,3 +77,26 @@ TEST_F(TreeCtrlTest, ItemsStandWhereTheyArePutUnderTheirParents)
     // An item at the top has no parent item: the root is none.
     EXPECT_EQ(m_tree.GetParentItem(hMiddle), nullptr);
 }
+
+// Images as the mask names them; an item that is gone, or a place that is no sibling, answers no.
+TEST_F(TreeCtrlTest, ImagesAndItemsThatAreGone)
+{
+    HTREEITEM hImaged = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, "imaged", 3, 4, 0, 0, 0, TVI_ROOT,
+                                          TVI_LAST);
+    HTREEITEM hPlain = m_tree.InsertItem(TVIF_TEXT, "plain", 5, 6, 0, 0, 0, TVI_ROOT, TVI_LAST);
+    int nImage = -1, nSelected = -1;
+    ASSERT_TRUE(m_tree.GetItemImage(hImaged, nImage, nSelected));
+    EXPECT_EQ(nImage, 3);
+    EXPECT_EQ(nSelected, 4);
+    ASSERT_TRUE(m_tree.GetItemImage(hPlain, nImage, nSelected));
+    EXPECT_EQ(nImage, 0);
+    EXPECT_EQ(nSelected, 0);
+    HTREEITEM hChild = m_tree.InsertItem("child", hImaged);
+    ASSERT_TRUE(m_tree.DeleteItem(TVI_ROOT));
+    EXPECT_EQ(m_tree.GetCount(), 0u);
+    EXPECT_EQ(m_tree.GetRootItem(), nullptr);
+    EXPECT_FALSE(m_tree.DeleteItem(hPlain));
+    EXPECT_FALSE(m_tree.GetItemImage(hImaged, nImage, nSelected));
+    EXPECT_EQ(m_tree.GetNextSiblingItem(hImaged), nullptr);
+    EXPECT_EQ(m_tree.GetParentItem(hChild), nullptr);
+}

@@ -206,6 +206,22 @@ TEST(WindowTest, CheckBoxesExchangeTheirStateAndAMissingOneIsAnError)
     EXPECT_EQ(frame.IsDlgButtonChecked(4011), 0u);
 }
 
+// One window per object: a second Create leaves the first window as it is; a second destroy does nothing.
+TEST(WindowTest, AnObjectHoldsOneWindowAtATime)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Create("SightlinesTestWindow", "First", 0, {0, 0, 100, 80}, nullptr, 0));
+    HWND hFirst = wnd.GetSafeHwnd();
+    EXPECT_FALSE(wnd.Create("SightlinesTestWindow", "Second", 0, {0, 0, 100, 80}, nullptr, 0));
+    EXPECT_EQ(wnd.GetSafeHwnd(), hFirst);
+    CString strText;
+    wnd.GetWindowText(strText);
+    EXPECT_EQ(strText, "First");
+    EXPECT_TRUE(wnd.DestroyWindow());
+    EXPECT_FALSE(wnd.DestroyWindow());
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+}
+
 TEST(WindowTest, TextsKeepTheirWindows1251Letters)
 {
     // "Тарханы", and the letters Ё and ё.
