@@ -16,17 +16,6 @@
 
 namespace {
 
-class CQuietEvents : public CEngineEvents
-{
-public:
-    void OnTrace(const CMapStringToString&, int) override {}
-    void OnBusy(const SBusyState&) override {}
-    void OnBusyEnd(const SBusyState&) override {}
-    void OnRefresh(const std::string&) override {}
-    void OnSettingsFailed(const std::string&) override {}
-    void OnSettingsWarning(const std::string&) override {}
-};
-
 // The engine in a home of its own, the game open and filtered.
 class CTableFixture
 {

@@ -38,3 +38,15 @@ public:
     virtual void OnSettingsFailed(const std::string& strWhy) = 0;
     virtual void OnSettingsWarning(const std::string& strWhat) = 0;
 };
+
+// Events nobody is shown: the engine run without a front end.
+class CQuietEvents : public CEngineEvents
+{
+public:
+    void OnTrace(const CMapStringToString&, int) override {}
+    void OnBusy(const SBusyState&) override {}
+    void OnBusyEnd(const SBusyState&) override {}
+    void OnRefresh(const std::string&) override {}
+    void OnSettingsFailed(const std::string&) override {}
+    void OnSettingsWarning(const std::string&) override {}
+};

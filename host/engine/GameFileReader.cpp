@@ -325,9 +325,9 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
         }
         if (event == event_t::value) {
             // An element of a list of objects that is not one, placed where it stands.
-            if (!m_frames.empty() && m_frames.back().bArray &&
-                (At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
-                 At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"})))
+            if ((At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
+                 At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"})) &&
+                m_frames.back().bArray)
                 Checked([&] { (Place(m_frames.size()) / strName).Pointing(ValueStart()).Fail("expected an object"); });
             return true;
         }

@@ -11,16 +11,23 @@
 
 namespace {
 
-class CQuietEvents : public CEngineEvents
+// A request as the plug-in sends it: a game and turn when given, then the parameters.
+CMapStringToString Request(const char* pszFunction, const char* pszGame, const char* pszTurn,
+                           const std::vector<const char*>& parameters)
 {
-public:
-    void OnTrace(const CMapStringToString&, int) override {}
-    void OnBusy(const SBusyState&) override {}
-    void OnBusyEnd(const SBusyState&) override {}
-    void OnRefresh(const std::string&) override {}
-    void OnSettingsFailed(const std::string&) override {}
-    void OnSettingsWarning(const std::string&) override {}
-};
+    CMapStringToString map;
+    map.SetAt("Function", pszFunction);
+    if (pszGame)
+        map.SetAt("GameName", pszGame);
+    if (pszTurn)
+        map.SetAt("Turn", pszTurn);
+    if (!parameters.empty()) {
+        map.SetAt("Parameters.Count", std::to_string(parameters.size()).c_str());
+        for (size_t k = 0; k < parameters.size(); ++k)
+            map.SetAt(("Parameter." + std::to_string(k + 1)).c_str(), parameters[k]);
+    }
+    return map;
+}
 
 } // namespace
 
@@ -32,46 +39,32 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
     CSettingsStore settings(folder.Path() + "/settings.json");
     CQuietEvents events;
     CHostDataManager manager(data, settings, events);
+    const char* const pszRim = "Andromeda Rim";
     struct SCase
     {
-        std::vector<std::pair<const char*, const char*>> request;
+        CMapStringToString request;
         const char* pszKey; // the answer's key, or "LastError"
         const char* pszValue;
     };
+    CMapStringToString named = Request("ReadRegistry", nullptr, nullptr, {});
+    named.SetAt("Name", "Missing");
     const SCase cases[] = {
-        {{{"Function", "ReadRegistry"}}, "LastError", "no setting named"},
-        {{{"Function", "ReadRegistry"}, {"Name", "Missing"}}, "LastError", "no setting Missing"},
-        {{{"Function", "Get"}, {"GameName", "Nowhere"}, {"Turn", "1"}}, "LastError", "no game Nowhere"},
-        {{{"Function", "Get"}, {"GameName", "Andromeda Rim"}, {"Turn", "9"}}, "LastError", "no turn 9"},
-        {{{"Function", "Get"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "1"},
-          {"Parameter.1", "Planet"}},
-         "LastError", "Get takes Planet and an identifier"},
-        {{{"Function", "Get"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "2"},
-          {"Parameter.1", "Planet"}, {"Parameter.2", "999"}},
-         "LastError", "no planet 999"},
-        {{{"Function", "Get"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "2"},
-          {"Parameter.1", "Planet"}, {"Parameter.2", "12"}},
-         "Owner", "Velari"},
-        {{{"Function", "Selection"}, {"Parameters.Count", "1"}, {"Parameter.1", "18"}}, "LastError",
-         "Selection takes a plug-in number and Name"},
-        {{{"Function", "Frobnicate"}}, "LastError", "unknown function Frobnicate"},
-        {{{"Function", "List"}, {"GameName", "Andromeda Rim"}, {"Turn", "9"}, {"Parameters.Count", "1"},
-          {"Parameter.1", "Planets"}},
-         "LastError", "no turn 9"},
-        {{{"Function", "List"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "2"},
-          {"Parameter.1", "ShipTypes"}, {"Parameter.2", "Nobody"}},
-         "LastError", "no race Nobody"},
-        {{{"Function", "List"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "1"},
-          {"Parameter.1", "Weapons"}},
-         "LastError", "unknown list Weapons"},
-        {{{"Function", "List"}, {"GameName", "Andromeda Rim"}, {"Turn", "1"}, {"Parameters.Count", "2"},
-          {"Parameter.1", "ShipTypes"}, {"Parameter.2", "Velari"}},
-         "Count", "4"},
+        {Request("ReadRegistry", nullptr, nullptr, {}), "LastError", "no setting named"},
+        {named, "LastError", "no setting Missing"},
+        {Request("Get", "Nowhere", "1", {}), "LastError", "no game Nowhere"},
+        {Request("Get", pszRim, "9", {}), "LastError", "no turn 9"},
+        {Request("Get", pszRim, "1", {"Planet"}), "LastError", "Get takes Planet and an identifier"},
+        {Request("Get", pszRim, "1", {"Planet", "999"}), "LastError", "no planet 999"},
+        {Request("Get", pszRim, "1", {"Planet", "12"}), "Owner", "Velari"},
+        {Request("Selection", nullptr, nullptr, {"18"}), "LastError", "Selection takes a plug-in number and Name"},
+        {Request("Frobnicate", nullptr, nullptr, {}), "LastError", "unknown function Frobnicate"},
+        {Request("List", pszRim, "9", {"Planets"}), "LastError", "no turn 9"},
+        {Request("List", pszRim, "1", {"ShipTypes", "Nobody"}), "LastError", "no race Nobody"},
+        {Request("List", pszRim, "1", {"Weapons"}), "LastError", "unknown list Weapons"},
+        {Request("List", pszRim, "1", {"ShipTypes", "Velari"}), "Count", "4"},
     };
     for (const SCase& c : cases) {
-        CMapStringToString map;
-        for (const auto& key : c.request)
-            map.SetAt(key.first, key.second);
+        CMapStringToString map = c.request;
         CHostDataManager::EntryPoint(map);
         CString strValue;
         EXPECT_TRUE(map.Lookup(c.pszKey, strValue)) << c.pszValue;
@@ -79,6 +72,6 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         if (std::string(c.pszKey) != "LastError")
             EXPECT_FALSE(map.Lookup("LastError", strValue)) << strValue.Str();
         else
-            EXPECT_EQ(map.GetCount(), static_cast<int>(c.request.size()) + 1) << c.pszValue;
+            EXPECT_EQ(map.GetCount(), c.request.GetCount() + 1) << c.pszValue;
     }
 }
