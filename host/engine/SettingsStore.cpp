@@ -17,7 +17,7 @@ namespace {
 
 const char BACKUP_SUFFIX[] = ".bak";
 
-enum class ERead { missing, read, damaged, unreadable };
+enum class ERead { missing, empty, read, damaged, unreadable };
 
 // The settings a file holds; strWhy says why they could not be had.
 ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>& values, std::string& strWhy)
@@ -31,10 +31,10 @@ ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>&
         strWhy = "not a regular file";
         return ERead::unreadable;
     }
-    // Nothing to read is no read error: the file holds no settings, and none are taken from it.
+    // Nothing to read is no read error: the file holds no settings.
     if (st.st_size == 0) {
         strWhy = "it is empty";
-        return ERead::damaged;
+        return ERead::empty;
     }
     std::ifstream file(strPath, std::ios::binary);
     std::ostringstream text;
@@ -68,6 +68,7 @@ CSettingsStore::CSettingsStore(std::string strPath)
     case ERead::read:
         break;
     // A file that could not be read is never replaced: the host does not start on it.
+    case ERead::empty:
     case ERead::damaged:
         throw std::runtime_error(m_strShownPath + ": not a settings file: " + strWhy);
     case ERead::unreadable:
@@ -90,7 +91,8 @@ void CSettingsStore::TakeInTheirs(Values& values, const FX_FILE_ID* pNow, bool& 
     Values theirs;
     std::string strWhy;
     ERead nRead = ReadValues(m_strPath, theirs, strWhy);
-    if (nRead == ERead::missing)
+    // An emptied file holds nothing to take in or keep: kept, it would only push out the backup.
+    if (nRead == ERead::missing || nRead == ERead::empty)
         return;
     if (nRead == ERead::unreadable)
         throw std::runtime_error(strWhy);

@@ -60,7 +60,7 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
         {"cut short there", [] { WriteFile("settings.json", "{\n  \"flags\": \"0"); }, "1111",
          {{"flags", "1111"}, {"other", "x"}}, "not whole"},
         {"emptied there", [] { WriteFile("settings.json", ""); }, "1111", {{"flags", "1111"}, {"other", "x"}},
-         "not whole"},
+         nullptr},
         {"an older copy put back", putOlder({{"flags", "0000"}, {"other", "old"}, {"new", "n"}}), "1111",
          {{"flags", "1111"}, {"other", "x"}, {"new", "n"}}, "older"},
     };
@@ -107,6 +107,16 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
     EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0011"}, {"other", "z"}}));
     EXPECT_TRUE(first.TakeWarnings().empty());
     EXPECT_FALSE(FileExists("settings.json.bak"));
+
+    // A file emptied meanwhile holds nothing to keep: the backup a cut file left stays.
+    CTempFolder emptied;
+    WriteFile("settings.json", Json(loaded));
+    WriteFile("settings.json.bak", "{\n  \"flags\": \"0");
+    CSettingsStore emptiedStore(emptied.Path() + "/settings.json");
+    WriteFile("settings.json", "");
+    ASSERT_TRUE(emptiedStore.Write("flags", "0111")) << emptiedStore.LastError();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0111"}, {"other", "x"}}));
+    EXPECT_EQ(ReadFile("settings.json.bak"), "{\n  \"flags\": \"0");
 }
 
 // A file cut short, or holding what is not named texts, stops the host at the start, says why, and
