@@ -7,6 +7,9 @@ enable
 why Krell
 why Zorg
 why Oshenni
+disable
+why Zorg
+enable
 open "Andromeda Rim" 2
 why oshenni
 why velari
