@@ -86,10 +86,16 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
-    m_dm.Answer("List(Planets)", {{"Count", "99999999999"}, {"1", "Z"}, {"100", "Far"}});
+    // A count past the largest number is that number: the item numbered with it is read, the next is not.
+    m_dm.Answer("List(Planets)", {{"Count", "99999999999"},
+                                  {"1", "Z"},
+                                  {"100", "Far"},
+                                  {"2147483647", "Last"},
+                                  {"2147483648", "Past"}});
     m_dm.Answer("List(Races)", {{"Count", "3"}});
     TurnChanged("G", "2");
-    EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,Far) G@2", "Get(Planet,Z) G@2", "List(Races) G@2"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,Far) G@2", "Get(Planet,Last) G@2", "Get(Planet,Z) G@2",
+                                  "List(Races) G@2"}));
 }
 
 TEST_F(TurnScanTest, RaceAlreadyRecordedIsNotAskedAbout)

@@ -717,6 +717,19 @@ TEST_F(TerminalTest, HistoryGoesUnderTheUsersHomeForTheUserAlone)
     EXPECT_TRUE(fs::exists(folder / "history"));
     EXPECT_FALSE(fs::exists(m_home / "state"));
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+
+    // A home that is no absolute path either: no history, rather than one in whatever folder the
+    // host is in.
+    setup.strUserHome = "user2";
+    CTerminalHost relative(Home(), {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(relative.WaitFor(PROMPT)) << relative.Output();
+    relative.Type("games\r");
+    ASSERT_TRUE(relative.WaitFor(PROMPT)) << relative.Output();
+    relative.Type("quit\r");
+    ASSERT_EQ(relative.Wait(), 0) << relative.Output();
+    EXPECT_FALSE(fs::exists(m_home / "user2"));
+    EXPECT_FALSE(fs::exists("user2"));
+    EXPECT_FALSE(fs::exists(m_home / "state"));
 }
 
 TEST_F(TerminalTest, HistoryIsKeptBetweenSessions)
