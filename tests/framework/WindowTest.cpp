@@ -95,6 +95,24 @@ TEST(WindowTest, APageNeedsItsTemplateAndKeepsItsParent)
     EXPECT_EQ(parent.GetWindow(GW_CHILD), &page);
 }
 
+#ifdef _WIN32
+// An extended template (DIALOGEX) is laid out otherwise: it is refused, not read as a plain one.
+TEST(WindowTest, AnExtendedTemplateIsRefusedNotMisread)
+{
+    HINSTANCE hModule = ::GetModuleHandleW(nullptr);
+    CDialogTemplateData data;
+    ASSERT_TRUE(AfxLoadDialogTemplate(hModule, 4000, data));
+    EXPECT_EQ(data.cx, 60);
+    EXPECT_EQ(data.items.size(), 1u);
+    EXPECT_FALSE(AfxLoadDialogTemplate(hModule, 4002, data));
+    CWnd parent;
+    ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
+    CPlainPage page(4002);
+    EXPECT_FALSE(page.Create(4002, &parent));
+    EXPECT_EQ(parent.GetWindow(GW_CHILD), nullptr);
+}
+#endif
+
 // A box's click comes to its page as a command (BN_CLICKED, the high word, is 0): only OK and
 // Cancel end the page, each with its result, and hide it.
 TEST(WindowTest, OnlyOkAndCancelEndAPage)

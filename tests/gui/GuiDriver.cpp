@@ -1,7 +1,8 @@
 // Finds sightlines-gui's window as another program would, tells what it shows, and closes it as a
 // player does: by its close message, so that the program saves and ends on its own. With "--told",
 // it then waits for the message the program shows at its close, tells its text, and answers OK;
-// with "--refused", it does that for the message of a program that does not start.
+// with "--refused", it does that for the message of a program that does not start. With "--reload",
+// it first has the game files read again (F5), and tells what the program then shows or says.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -48,10 +49,10 @@ BOOL CALLBACK Consider(HWND hWnd, LPARAM lParam)
 
 // The program's visible top-level window of a class; the program under an emulator takes seconds
 // to show it, and a minute is the limit.
-HWND Await(const wchar_t* pszClass)
+HWND Await(const wchar_t* pszClass, int nTries = 600)
 {
     SSought sought = {pszClass, nullptr};
-    for (int nTry = 0; nTry < 600 && !sought.hWnd; ++nTry) {
+    for (int nTry = 0; nTry < nTries && !sought.hWnd; ++nTry) {
         ::EnumWindows(&Consider, reinterpret_cast<LPARAM>(&sought));
         if (!sought.hWnd)
             ::Sleep(100);
@@ -82,6 +83,32 @@ int AnswerMessage(const char* pszWhen)
     return 0;
 }
 
+// The reload, sent from a thread of its own: the program may answer it with a message box first.
+DWORD WINAPI SendReload(LPVOID pWindow)
+{
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutW(static_cast<HWND>(pWindow), WM_COMMAND, 100 /* ID_FILE_RELOAD */, 0, SMTO_NORMAL, 60000,
+                          &nResult);
+    return 0;
+}
+
+int Reload(HWND hWnd, HWND hList)
+{
+    HANDLE hThread = ::CreateThread(nullptr, 0, &SendReload, hWnd, 0, nullptr);
+    if (!hThread)
+        return 1;
+    while (::WaitForSingleObject(hThread, 100) == WAIT_TIMEOUT)
+        if (HWND hBox = Await(L"#32770", 1)) {
+            std::printf("told: %s\n", Utf8Text(::GetDlgItem(hBox, 0xFFFF)).c_str());
+            ::PostMessageW(hBox, WM_COMMAND, IDOK, 0);
+            ::WaitForSingleObject(hThread, 60000);
+            break;
+        }
+    ::CloseHandle(hThread);
+    std::printf("reloaded: %ld rows\n", static_cast<long>(::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,6 +124,8 @@ int main(int argc, char** argv)
     HWND hList = ::GetDlgItem(hWnd, 202);
     LRESULT nRows = hList ? ::SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0) : -1;
     std::printf("window \"%s\", %ld rows\n", Utf8Text(hWnd).c_str(), static_cast<long>(nRows));
+    if (strMode == "--reload" && Reload(hWnd, hList) != 0)
+        return 1;
     std::fflush(stdout);
     ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
     return strMode == "--told" ? AnswerMessage("of its close") : 0;

@@ -2,7 +2,8 @@
 # sightlines-gui.exe as a player starts it: on the sample game, in a fresh home; its window found,
 # read and closed by another program; it ends by itself, having written the race file. Then in a
 # home where the race file cannot be written: at the close it says so, and ends with 1. Then with
-# --home lacking its folder: it says so, and does not start.
+# --home lacking its folder: it says so, and does not start. Last, on a game file named from the
+# folder it was started in: F5 reads it again from there, though the program works in its home.
 set -u
 gui=$1 driver=$2
 work=$(mktemp -d)
@@ -46,3 +47,9 @@ run --refused --home
 [ $status = 2 ] || fail "sightlines-gui ended with $status without a home"
 [ "$said" = "told: --home needs a folder: sightlines-gui [--home DIR] [GAMEFILE...]" ] || fail "the missing folder was not told"
 echo "refused; the missing folder told, and the exit status 2"
+
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets": [], "races": []}]}]}' > game.json
+run --reload --home home-reload game.json
+[ $status = 0 ] || fail "sightlines-gui ended with $status after a reload"
+[ "$said" = $'window "A, turn 1 - Sightlines", 0 rows\nreloaded: 0 rows' ] || fail "the game file was not read again"
+echo "reloaded; the game file named from the folder it was started in read again"
