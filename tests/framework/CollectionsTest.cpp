@@ -55,7 +55,10 @@ TEST(CMapStringToStringTest, KeepsTheOrderKeysWereFirstSet)
 TEST(CStringArrayTest, InsertsRemovesAndResizes)
 {
     CStringArray array;
-    array.Add("b");
+    // Add gives the new element's index.
+    EXPECT_EQ(array.Add("b"), 0);
+    EXPECT_EQ(array.Add("x"), 1);
+    array.RemoveAt(1);
     array.InsertAt(0, "a");
     array.InsertAt(2, "d");
     array.InsertAt(2, "c");

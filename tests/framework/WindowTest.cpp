@@ -114,21 +114,23 @@ TEST(WindowTest, AnExtendedTemplateIsRefusedNotMisread)
 #endif
 
 // A box's click comes to its page as a command (BN_CLICKED, the high word, is 0): only OK and
-// Cancel end the page, each with its result, and hide it.
+// Cancel end the page, each with its result, and hide it, whether clicked or given by a key (the
+// high word 1, as an accelerator sends it).
 TEST(WindowTest, OnlyOkAndCancelEndAPage)
 {
     CWnd parent;
     ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
-    for (int nEnd : {IDOK, IDCANCEL}) {
-        CPlainPage page(4001);
-        ASSERT_TRUE(page.Create(4001, &parent));
-        page.SendMessage(WM_COMMAND, 4010);
-        EXPECT_NE(page.GetStyle() & WS_VISIBLE, 0u) << nEnd;
-        EXPECT_EQ(page.Result(), -1) << nEnd;
-        page.SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd));
-        EXPECT_EQ(page.GetStyle() & WS_VISIBLE, 0u) << nEnd;
-        EXPECT_EQ(page.Result(), nEnd);
-    }
+    for (int nEnd : {IDOK, IDCANCEL})
+        for (WPARAM nCode : {0, 1}) {
+            CPlainPage page(4001);
+            ASSERT_TRUE(page.Create(4001, &parent));
+            page.SendMessage(WM_COMMAND, 4010 | (nCode << 16));
+            EXPECT_NE(page.GetStyle() & WS_VISIBLE, 0u) << nEnd;
+            EXPECT_EQ(page.Result(), -1) << nEnd;
+            page.SendMessage(WM_COMMAND, static_cast<WPARAM>(nEnd) | (nCode << 16));
+            EXPECT_EQ(page.GetStyle() & WS_VISIBLE, 0u) << nEnd << " " << nCode;
+            EXPECT_EQ(page.Result(), nEnd) << nCode;
+        }
 }
 
 TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)

@@ -444,6 +444,8 @@ TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
     host.Type("command Rescan\r");
     ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();
     host.Type("\x03");
+    // The progress says the stop was heard while the plug-in's requests wind down.
+    EXPECT_TRUE(host.WaitFor("requests answered; stopping")) << host.Output();
     EXPECT_TRUE(host.WaitFor("stopped: the command was cut short by Ctrl-C")) << host.Output();
     EXPECT_TRUE(host.WaitFor("\"Long\" was scanned only in part: open it and rescan to finish it")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();

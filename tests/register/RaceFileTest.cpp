@@ -757,12 +757,20 @@ TEST_F(RaceFileTest, LinkInAStickyFolderIsFollowedOnlyAsTheSystemWould)
     {
         mode_t nFolderMode;
         bool bOthers;
+        bool bOthersFolder;
         bool bFollowed;
     };
-    // Only a sticky folder that anyone may write keeps another user's links from being followed.
-    const Case cases[] = {{01777, true, false}, {01777, false, true}, {01770, true, true}, {0777, true, true}};
+    // Only a sticky folder that anyone may write keeps another user's links from being followed, but
+    // for those of the folder's owner.
+    const Case cases[] = {{01777, true, false, false},
+                          {01777, false, false, true},
+                          {01777, true, true, true},
+                          {01770, true, false, true},
+                          {0777, true, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nFolderMode) + (c.bOthers ? " another user's link" : " this user's link"));
+        SCOPED_TRACE(std::to_string(c.nFolderMode) + (c.bOthers ? " another user's link" : " this user's link") +
+                     (c.bOthersFolder ? " in that user's folder" : ""));
+        ASSERT_EQ(::chown("shared", c.bOthersFolder ? pNobody->pw_uid : 0, c.bOthersFolder ? pNobody->pw_gid : 0), 0);
         ASSERT_EQ(::chmod("shared", c.nFolderMode), 0);
         WriteFile("target.ini", strOld);
         std::remove("shared/race.ini");
