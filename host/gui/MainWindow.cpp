@@ -301,7 +301,6 @@ bool CMainWindow::OpenGameFiles(const std::vector<std::string>& files)
 
 void CMainWindow::ChooseGameFiles()
 {
-    // Several files in one folder come as the folder, then each name, each ended by a NUL.
     std::wstring strChosen(65536, L'\0');
     OPENFILENAMEW choose = {};
     choose.lStructSize = sizeof choose;
@@ -313,9 +312,14 @@ void CMainWindow::ChooseGameFiles()
     choose.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     if (!::GetOpenFileNameW(&choose))
         return;
+    OpenGameFiles(ChosenFiles(strChosen));
+}
+
+std::vector<std::string> CMainWindow::ChosenFiles(const std::wstring& strChosen)
+{
     std::vector<std::wstring> parts;
     for (size_t nAt = 0; nAt < strChosen.size() && strChosen[nAt];) {
-        size_t nEnd = strChosen.find(L'\0', nAt);
+        size_t nEnd = std::min(strChosen.find(L'\0', nAt), strChosen.size());
         parts.push_back(strChosen.substr(nAt, nEnd - nAt));
         nAt = nEnd + 1;
     }
@@ -324,7 +328,7 @@ void CMainWindow::ChooseGameFiles()
         files.push_back(Utf8FromWide(parts[0]));
     for (size_t i = 1; i < parts.size(); ++i)
         files.push_back(Utf8FromWide(parts[0] + L"\\" + parts[i]));
-    OpenGameFiles(files);
+    return files;
 }
 
 void CMainWindow::FillTurns()

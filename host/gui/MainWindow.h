@@ -64,6 +64,9 @@ public:
     HWND Status() const { return m_hStatus; }
     HACCEL Accelerators() const { return m_hAccelerators; }
     CEngine& Engine() { return m_engine; }
+    // The files the system's dialog for choosing them gave: one path, or, for several, their folder
+    // and then each name, each ended by a NUL.
+    static std::vector<std::string> ChosenFiles(const std::wstring& strChosen);
     // Closes the plug-in, telling what its save met; false when the race file or the settings were
     // left unwritten.
     bool Close();

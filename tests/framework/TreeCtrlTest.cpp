@@ -99,4 +99,7 @@ TEST_F(TreeCtrlTest, ImagesAndItemsThatAreGone)
     EXPECT_FALSE(m_tree.GetItemImage(hImaged, nImage, nSelected));
     EXPECT_EQ(m_tree.GetNextSiblingItem(hImaged), nullptr);
     EXPECT_EQ(m_tree.GetParentItem(hChild), nullptr);
+    // Nothing of them is kept: a handle of an item gone is one the tree does not know.
+    for (HTREEITEM hGone : {hImaged, hPlain, hChild})
+        EXPECT_EQ(m_tree.GetItemMask(hGone), 0u);
 }

@@ -345,3 +345,17 @@ TEST_F(MainWindowTest, ARefreshOfAsManyRowsIsDrawnAgain)
     EXPECT_EQ(Column(0).size(), 6u);
     EXPECT_TRUE(::GetUpdateRect(hList, nullptr, FALSE));
 }
+
+// The dialog for choosing game files gives one file as its path, several as their folder and then
+// each name.
+TEST(MainWindowFilesTest, FilesChosenAreTheirFullPaths)
+{
+    using Files = std::vector<std::string>;
+    const std::wstring strFolder = L"C:\\\x418\x433\x440\x44b";
+    const wchar_t NUL = L'\0';
+    EXPECT_EQ(CMainWindow::ChosenFiles(strFolder + L"\\a.json" + NUL + NUL), Files{"C:\\Игры\\a.json"});
+    EXPECT_EQ(CMainWindow::ChosenFiles(strFolder + NUL + L"a.json" + NUL + L"\x431.json" + NUL + NUL),
+              (Files{"C:\\Игры\\a.json", "C:\\Игры\\б.json"}));
+    EXPECT_EQ(CMainWindow::ChosenFiles(std::wstring(L"C:\\a.json")), Files{"C:\\a.json"});
+    EXPECT_EQ(CMainWindow::ChosenFiles(std::wstring()), Files{});
+}

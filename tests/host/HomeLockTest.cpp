@@ -53,8 +53,9 @@ TEST(HomeLockTest, ASecondHostIsToldWhichProcessHoldsTheHome)
                                                      "; quit it first, or give another --home");
         }
     }
-    // Gone with its host.
-    CHomeLock again(folder.Path());
+    // Gone with its host, and the process id with it.
+    { CHomeLock again(folder.Path()); }
+    EXPECT_EQ(ReadFile(folder.Path() + "/.sightlines-host.lock"), "");
 }
 
 #ifndef _WIN32
