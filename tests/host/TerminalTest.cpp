@@ -193,6 +193,17 @@ SHostSetup StateIn(const std::string& strStateHome)
     return setup;
 }
 
+// A session in the home that runs one command typed at the prompt and quits.
+void RunOneCommand(const std::string& strHome, const SHostSetup& setup, const char* pszTyped)
+{
+    CTerminalHost host(strHome, {SIGHTLINES_SAMPLE}, setup);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type(pszTyped);
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    ASSERT_EQ(host.Wait(), 0) << host.Output();
+}
+
 } // namespace
 
 TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
@@ -683,14 +694,8 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
             for (int i = 1; i <= nOld; ++i)
                 history << "old" << i << "\n";
         }
-        for (const char* pszTyped : {"games\r", "about\r"}) {
-            CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
-            ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-            host.Type(pszTyped);
-            ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-            host.Type("quit\r");
-            ASSERT_EQ(host.Wait(), 0) << host.Output();
-        }
+        for (const char* pszTyped : {"games\r", "about\r"})
+            RunOneCommand(Home(), StateIn(strState), pszTyped);
         std::vector<std::string> lines;
         std::ifstream history(strState + "/sightlines-host/history");
         for (std::string strLine; std::getline(history, strLine);)
@@ -709,12 +714,7 @@ TEST_F(TerminalTest, HistoryGoesUnderTheUsersHomeForTheUserAlone)
 {
     SHostSetup setup = StateIn("state");
     setup.strUserHome = (m_home / "user").string();
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("games\r");
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("quit\r");
-    ASSERT_EQ(host.Wait(), 0) << host.Output();
+    RunOneCommand(Home(), setup, "games\r");
     fs::path folder = m_home / "user" / ".local" / "state" / "sightlines-host";
     EXPECT_TRUE(fs::exists(folder / "history"));
     EXPECT_FALSE(fs::exists(m_home / "state"));
@@ -723,12 +723,7 @@ TEST_F(TerminalTest, HistoryGoesUnderTheUsersHomeForTheUserAlone)
     // A home that is no absolute path either: no history, rather than one in whatever folder the
     // host is in.
     setup.strUserHome = "user2";
-    CTerminalHost relative(Home(), {SIGHTLINES_SAMPLE}, setup);
-    ASSERT_TRUE(relative.WaitFor(PROMPT)) << relative.Output();
-    relative.Type("games\r");
-    ASSERT_TRUE(relative.WaitFor(PROMPT)) << relative.Output();
-    relative.Type("quit\r");
-    ASSERT_EQ(relative.Wait(), 0) << relative.Output();
+    RunOneCommand(Home(), setup, "games\r");
     EXPECT_FALSE(fs::exists(m_home / "user2"));
     EXPECT_FALSE(fs::exists("user2"));
     EXPECT_FALSE(fs::exists(m_home / "state"));
