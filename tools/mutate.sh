@@ -59,11 +59,12 @@ EOF
         echo "$n not planted: $path: the text is not there exactly once: $before"
         continue
       fi
-      if ! build $preset; then
+      # Nothing run reads the list: a test that reads its input (a terminal's, say) gets none.
+      if ! build $preset < /dev/null; then
         echo "$n did not build: $path: $after"
       else
         planted=$((planted + 1))
-        if check $preset; then
+        if check $preset < /dev/null; then
           echo "$n SURVIVED: $path: $before => $after"
         else
           caught=$((caught + 1))
