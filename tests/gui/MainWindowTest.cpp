@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "SampleGame.h"
 #include "TempFolder.h"
+#include "framework/FileLock.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -285,6 +286,30 @@ TEST_F(MainWindowTest, OkAppliesTheBoxesAndRefreshesTheTableCancelLeavesThem)
     std::string strSettings = ReadFile("settings.json");
     EXPECT_NE(strSettings.find("\"Sightlines\\\\flags\": \"0111\""), std::string::npos) << strSettings;
     EXPECT_TRUE(g_told.empty());
+}
+
+// Another program holds the lock of the race file's saves past the wait: the save at the close goes
+// on without it, and the window says so.
+TEST_F(MainWindowTest, WhatTheSaveAtTheCloseReportsIsTold)
+{
+    std::filesystem::create_directories("PLUGINS");
+    HANDLE hHolder = ::CreateFileA("PLUGINS\\Sightlines.ini.lock", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHolder, INVALID_HANDLE_VALUE);
+    OVERLAPPED overlapped = {};
+    ASSERT_TRUE(::LockFileEx(hHolder, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &overlapped));
+    unsigned nWait = FxSetLockWait(100);
+    EXPECT_TRUE(m_pWindow->Close());
+    FxSetLockWait(nWait);
+    ::CloseHandle(hHolder);
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0].rfind(L"The race file " + WideText(CEngine::RaceFilePath()) +
+                                  L": saved without waiting for other saves of it (",
+                              0),
+              0u)
+        << g_told[0];
+    EXPECT_NE(g_told[0].find(L"was not released within 1 s"), std::wstring::npos) << g_told[0];
 }
 
 TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)

@@ -9,6 +9,40 @@
 #include <csignal>
 #include <thread>
 
+// Whether a read at the prompt, waiting on a pipe here, is ended when sendEvent runs: a read that
+// nothing ends gets a byte after a while.
+template <typename Fn>
+bool ReadEndedBy(Fn sendEvent)
+{
+    HANDLE hRead = nullptr, hWrite = nullptr;
+    EXPECT_TRUE(::CreatePipe(&hRead, &hWrite, nullptr, 0));
+    HANDLE hDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread rescue([&] {
+        if (::WaitForSingleObject(hDone, 1500) == WAIT_TIMEOUT) {
+            DWORD nWritten = 0;
+            ::WriteFile(hWrite, "x", 1, &nWritten, nullptr);
+        }
+    });
+    bool bEnded = false;
+    if (BeginConsoleRead()) {
+        std::thread signal([&] {
+            ::Sleep(200);
+            sendEvent();
+        });
+        char ch = 0;
+        DWORD nRead = 0;
+        bEnded = !::ReadFile(hRead, &ch, 1, &nRead, nullptr) && ::GetLastError() == ERROR_OPERATION_ABORTED;
+        EndConsoleRead();
+        signal.join();
+    }
+    ::SetEvent(hDone);
+    rescue.join();
+    ::CloseHandle(hDone);
+    ::CloseHandle(hRead);
+    ::CloseHandle(hWrite);
+    return bEnded;
+}
+
 class ConsoleEventTest : public testing::Test
 {
 protected:
@@ -33,19 +67,32 @@ TEST_F(ConsoleEventTest, ASignalNotedBeforeTheReadKeepsItFromStarting)
     EXPECT_EQ(TakeSignal(), SIGBREAK);
 }
 
-// Last: the session it closes stays closed.
-TEST_F(ConsoleEventTest, ClosedConsoleWaitsForTheSessionToCloseAndOutranksCtrlC)
+// A Break ends the read at the prompt; a Ctrl-C only abandons the line, which the console does itself.
+TEST_F(ConsoleEventTest, ABreakEndsTheReadAtThePrompt)
 {
-    // Ctrl-C only notes itself; it abandons a line, so it returns at once.
+    EXPECT_TRUE(ReadEndedBy([] { OnConsoleEvent(CTRL_BREAK_EVENT); }));
+    EXPECT_EQ(TakeSignal(), SIGBREAK);
+    EXPECT_FALSE(ReadEndedBy([] { OnConsoleEvent(CTRL_C_EVENT); }));
+    EXPECT_EQ(TakeSignal(), SIGINT);
+    // A signal that ends the session outranks a Ctrl-C noted before it.
     EXPECT_TRUE(OnConsoleEvent(CTRL_C_EVENT));
     EXPECT_TRUE(WaitForSignal(0));
+    EXPECT_TRUE(OnConsoleEvent(CTRL_BREAK_EVENT));
+    EXPECT_EQ(TakeSignal(), SIGBREAK);
+}
 
+// Last: the session it closes stays closed.
+TEST_F(ConsoleEventTest, ClosedConsoleEndsTheReadAndWaitsForTheSessionToClose)
+{
     // The process ends when the handler of a closed console returns: not before the session closed.
     std::atomic<bool> bReturned{false};
-    std::thread closing([&] {
-        OnConsoleEvent(CTRL_CLOSE_EVENT);
-        bReturned = true;
-    });
+    std::thread closing;
+    EXPECT_TRUE(ReadEndedBy([&] {
+        closing = std::thread([&] {
+            OnConsoleEvent(CTRL_CLOSE_EVENT);
+            bReturned = true;
+        });
+    }));
     // A Ctrl-C after it does not make the session's end a mere abandoned line.
     for (int i = 0; i < 100 && !bReturned; ++i)
         ::Sleep(10);
@@ -58,7 +105,8 @@ TEST_F(ConsoleEventTest, ClosedConsoleWaitsForTheSessionToCloseAndOutranksCtrlC)
     ::Sleep(300);
     EXPECT_FALSE(bReturned);
     SessionClosed();
-    closing.join();
+    if (closing.joinable())
+        closing.join();
     EXPECT_TRUE(bReturned);
     // Once the session is closed, a log-off has nothing left to wait for.
     EXPECT_TRUE(OnConsoleEvent(CTRL_LOGOFF_EVENT));

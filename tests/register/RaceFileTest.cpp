@@ -3,6 +3,7 @@
 #include "OrdinaryUser.h"
 #endif
 #include "framework/FileFaults.h"
+#include "framework/FileLock.h"
 #include "framework/FileSystem.h"
 #include "framework/SaveReport.h"
 #include "register/GameList.h"
@@ -881,6 +882,29 @@ TEST_F(RaceFileTest, FileHeldOpenIsTriedAgainThenKeptWithItsBackup)
         }
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << bHoldNew;
     }
+}
+
+// A signal ends the wait for a file held open at once: the save fails with the file and its backup
+// as they were.
+TEST_F(RaceFileTest, ASignalEndsTheWaitForAFileHeldOpen)
+{
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    WriteFile("race.ini.bak", "+Older\r\nR\r\n\r\n");
+    CGameList games;
+    games.AddRace("G", "New");
+    HANDLE hHeld = ::CreateFileA("race.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    FX_WAIT_CANCEL_HOOK pfnOld = FxSetWaitCancelHook([] { return 1; });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(games.Save("race.ini"));
+    auto waited = std::chrono::steady_clock::now() - start;
+    FxSetWaitCancelHook(pfnOld);
+    ::CloseHandle(hHeld);
+    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_EQ(ReadFile("race.ini"), "+Old\r\nR\r\n\r\n");
+    EXPECT_EQ(ReadFile("race.ini.bak"), "+Older\r\nR\r\n\r\n");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
