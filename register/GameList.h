@@ -64,8 +64,8 @@ public:
 private:
     CGameEntry* Find(const CString& strGame) const;
     // Reads a race file's text into the register; bEveryGame as for the reader. Gives the games
-    // it names without races.
-    CFlaggedGames Parse(const CString& strText, bool bEveryGame = false);
+    // it names without races, and in pnConverted how many of its lines were read from UTF-8.
+    CFlaggedGames Parse(const CString& strText, bool bEveryGame = false, int* pnConverted = nullptr);
     // Merges in the race file on disk, changed since it was read; pNow is what it is now, when
     // that and what was read could both be told.
     void TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow);

@@ -1,5 +1,6 @@
 // The race file: per game a header line, "+" or "-" and the name, a line per race, an empty line.
 #include "GameList.h"
+#include "Utf8Line.h"
 
 #include "framework/CReplaceFile.h"
 #include "framework/CStdioFile.h"
@@ -50,7 +51,8 @@ BOOL CreateFolderOf(const CString& strPath)
 }
 
 // Reads a race file line by line into a register. Lines end in LF, CR LF or a lone CR; a UTF-8
-// byte-order mark that an editor put at the start is no part of the first header.
+// byte-order mark that an editor put at the start is no part of the first header, and lines the
+// editor saved in UTF-8 are read in the host's code page.
 class CRaceFileReader
 {
 public:
@@ -92,6 +94,8 @@ public:
 
     // The games read without races, with their flags, in the order read.
     const CGameList::CFlaggedGames& Raceless() const { return m_raceless; }
+    // How many lines were read from UTF-8.
+    int Converted() const { return m_nConverted; }
 
 private:
     void Apply(CString& strLine)
@@ -109,6 +113,8 @@ private:
             }
             return;
         }
+        if (Cp1251FromUtf8Line(strLine))
+            ++m_nConverted;
         if (chFirst == '+' || chFirst == '-') {
             End();
             m_bFlag = chFirst == '+' ? 1 : 0;
@@ -128,6 +134,7 @@ private:
     bool m_bRaces = false;
     bool m_bFirst = true;
     bool m_bEveryGame;
+    int m_nConverted = 0;
     CGameList::CFlaggedGames m_raceless;
 };
 
@@ -205,7 +212,7 @@ BOOL CGameList::IsWhole(const CString& strText, BOOL bEnded)
     return bBetween;
 }
 
-CGameList::CFlaggedGames CGameList::Parse(const CString& strText, bool bEveryGame)
+CGameList::CFlaggedGames CGameList::Parse(const CString& strText, bool bEveryGame, int* pnConverted)
 {
     CRaceFileReader reader(*this, bEveryGame);
     const std::string& str = strText.Str();
@@ -217,6 +224,8 @@ CGameList::CFlaggedGames CGameList::Parse(const CString& strText, bool bEveryGam
         nStart = nEnd + 1;
     }
     reader.End();
+    if (pnConverted)
+        *pnConverted = reader.Converted();
     return reader.Raceless();
 }
 
@@ -269,8 +278,12 @@ BOOL CGameList::Load(const CString& strPath)
     }
     reader.End();
     m_bUnread = FALSE;
-    // A header that a cut or damaged file shows without its races tells nothing of a removal.
-    if (IsWhole(m_strReadText, bEnded))
+    if (reader.Converted())
+        FxReportSave(strPath, "it was saved in UTF-8, as an editor may save it: its names were read in Windows-1251, "
+                              "the host's code page, and the next save writes them so");
+    // A header that a cut, damaged or re-encoded file shows without its races tells nothing of a
+    // removal.
+    if (IsWhole(m_strReadText, bEnded) && !reader.Converted())
         NoteRaceless(reader.Raceless());
     if (m_strReadText.Str().find('\0') != std::string::npos)
         TakeInBackup(strPath);
@@ -327,22 +340,25 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     }
     if (bEnded && strTheirs == m_strReadText)
         return;
-    bool bWhole = IsWhole(strTheirs, bEnded) != FALSE;
-    // Another save writes its file after the load; a copy put back carries its older time. Any
-    // file is newer than none.
-    bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
     CGameList base, theirs;
     base.Parse(m_strReadText);
     // A game whose last race theirs removed is still named there: its races here go too.
-    auto theirsRaceless = theirs.Parse(strTheirs, true);
+    int nConverted = 0;
+    auto theirsRaceless = theirs.Parse(strTheirs, true, &nConverted);
+    // An editor that saved the file in UTF-8 rewrote every name: that is no save of the host's.
+    bool bWhole = IsWhole(strTheirs, bEnded) && !nConverted;
+    // Another save writes its file after the load; a copy put back carries its older time. Any
+    // file is newer than none.
+    bool bNewer = pNow && (!m_readId.bExists || pNow->nModified >= m_readId.nModified);
     if (bWhole && bNewer) {
         NoteRaceless(theirsRaceless);
         Merge(base, theirs, TRUE);
         return;
     }
     Merge(base, theirs, FALSE);
-    CString strWhat = bWhole ? "older than the one this session loaded (a copy put back?)"
-                             : "not whole (cut short, in another encoding, or edited by hand)";
+    CString strWhat = bWhole       ? "older than the one this session loaded (a copy put back?)"
+                      : nConverted ? "in UTF-8, as an editor may save it (its names were read in Windows-1251)"
+                                   : "not whole (cut short, in another encoding, or edited by hand)";
     CString strKept = KeepLoaded(strPath, m_strReadText)
                           ? "what this session loaded is kept as " + strPath + LOADED_SUFFIX + ", "
                           : CString();

@@ -238,3 +238,17 @@ TEST_F(RaceFileKeptTest, RaceAddedByHandOutlivesAnotherSavesRemoval)
     WriteFile(m_folder.RaceFile(), "+G\r\nZeta\r\n\r\n");
     EXPECT_EQ(CloseAndReadRaceFile(), "+G\r\nKrell\r\nZeta\r\n\r\n");
 }
+
+// A race file an editor saved in UTF-8 before the start: its races show, and the close writes them
+// as the host gives them, keeping the editor's file as the backup.
+TEST_F(RaceFileKeptTest, FileAnEditorSavedInUtf8KeepsItsRaces)
+{
+    const std::string strEdited = "\xEF\xBB\xBF+\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n";
+    fs::create_directories(fs::path(m_folder.RaceFile()).parent_path());
+    WriteFile(m_folder.RaceFile(), strEdited);
+    Initialize();
+    EXPECT_EQ(Filter("\xc8\xe3\xf0\xe0", "\xd0\xe0\xf1\xe0"), 1);
+    EXPECT_EQ(Filter("\xc8\xe3\xf0\xe0", "Krell"), 0);
+    EXPECT_EQ(CloseAndReadRaceFile(), "+\xc8\xe3\xf0\xe0\r\n\xd0\xe0\xf1\xe0\r\n\r\n");
+    EXPECT_EQ(ReadFile(m_folder.RaceFile() + ".bak"), strEdited);
+}

@@ -389,6 +389,31 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
     }
 }
 
+// An editor opened the file during the session, removed a race, added one and saved it in UTF-8:
+// its names are the host's again, and a save that rewrote every name removes none.
+TEST_F(RaceFileMergeTest, FileAnEditorSavedInUtf8RemovesNothing)
+{
+    // "Игра" with "Крелл" and "Раса" as loaded; the editor's file has "Крелл" and "Новые".
+    const std::string strLoaded = "+\xc8\xe3\xf0\xe0\r\n\xca\xf0\xe5\xeb\xeb\r\n\xd0\xe0\xf1\xe0\r\n\r\n";
+    const std::string strEdited = "+\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0\r\n\xd0\x9a\xd1\x80\xd0\xb5\xd0\xbb\xd0\xbb\r\n"
+                                  "\xd0\x9d\xd0\xbe\xd0\xb2\xd1\x8b\xd0\xb5\r\n\r\n";
+    for (const std::string& strMark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        std::remove("race.ini.loaded");
+        WriteFile("race.ini", strLoaded);
+        CGameList games;
+        games.Load("race.ini");
+        WriteFile("race.ini", strMark + strEdited);
+        Reports("race.ini");
+        ASSERT_TRUE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"),
+                  "+\xc8\xe3\xf0\xe0\r\n\xca\xf0\xe5\xeb\xeb\r\n\xcd\xee\xe2\xfb\xe5\r\n\xd0\xe0\xf1\xe0\r\n\r\n")
+            << strMark.size();
+        EXPECT_EQ(ReadFile("race.ini.bak"), strMark + strEdited);
+        EXPECT_EQ(ReadFile("race.ini.loaded"), strLoaded);
+        EXPECT_NE(Reports("race.ini").find("in UTF-8"), std::string::npos);
+    }
+}
+
 // Whatever another program does to the file during a session, a race that the loaded file, the file
 // on disk or the session has is lost only to this session's own removal or to a whole newer save.
 TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)

@@ -25,6 +25,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <grp.h>
+#include <iconv.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -47,6 +48,33 @@ std::vector<std::string> Dump(const CGameList& games)
         dump.push_back(str);
     }
     return dump;
+}
+
+// Windows-1251 text in UTF-8, as the system converts it.
+std::string Utf8FromCp1251(const std::string& str)
+{
+#ifdef _WIN32
+    std::wstring wide(str.size(), L'\0');
+    int n = ::MultiByteToWideChar(1251, 0, str.data(), static_cast<int>(str.size()), &wide[0], static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(n > 0 ? n : 0));
+    std::string strOut(wide.size() * 4, '\0');
+    n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &strOut[0],
+                              static_cast<int>(strOut.size()), nullptr, nullptr);
+    strOut.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return strOut;
+#else
+    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string();
+    std::string strOut(str.size() * 4, '\0');
+    char* pIn = const_cast<char*>(str.data());
+    char* pOut = &strOut[0];
+    size_t nIn = str.size(), nOut = strOut.size();
+    size_t n = ::iconv(cd, &pIn, &nIn, &pOut, &nOut);
+    ::iconv_close(cd);
+    strOut.resize(n == static_cast<size_t>(-1) ? 0 : strOut.size() - nOut);
+    return strOut;
+#endif
 }
 
 // A file loaded, a race added, and the file saved with it.
@@ -109,9 +137,64 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
         {"lone CR ends lines", "+G\rB\rA\r\r-H\rC\r", {"+G:A|B", "-H:C"}},
         {"line ends mixed", "+G\r\nA\rB\nC\r\n", {"+G:A|B|C"}},
         {"Cyrillic names kept as bytes", "+\xc8\xe3\xf0\xe0\r\n\xd0\xe0\xf1\xe0\r\n", {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
+        // "Игра", "Раса" and "№ 5" as an editor saves them in UTF-8.
+        {"names saved in UTF-8 read in Windows-1251",
+         "+\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\xe2\x84\x96 5\r\n",
+         {"+\xc8\xe3\xf0\xe0:\xb9 5|\xd0\xe0\xf1\xe0"}},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF+\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0\r\nR\r\n", {"+\xc8\xe3\xf0\xe0:R"}},
+        {"a name in either code page is one race", "+G\r\n\xd0\xe0\xf1\xe0\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n",
+         {"+G:\xd0\xe0\xf1\xe0"}},
+        {"UTF-8 with a character Windows-1251 lacks stays as it is", "+G\r\n\xd0\xa0\xe4\xb8\xad\r\n",
+         {"+G:\xd0\xa0\xe4\xb8\xad"}},
+        {"bytes that are no UTF-8 stay as they are", "+G\r\n\xd0\xa0\xd0\r\n\xc0\x80\r\n\xed\xa0\x80\r\n",
+         {"+G:\xc0\x80|\xd0\xa0\xd0|\xed\xa0\x80"}},
+        // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
+        {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadText(c.strFile), c.expected) << c.pszName;
+}
+
+// Every character of Windows-1251, as the system puts it into UTF-8, reads back as its byte.
+TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
+{
+    std::string strFile = "+G\r\n";
+    std::vector<std::string> races;
+    for (int n = 0x80; n <= 0xFF; ++n) {
+        if (n == 0x98)
+            continue; // no character
+        std::string strRace = "x" + std::string(1, static_cast<char>(n)) + "x";
+        races.push_back(strRace);
+        strFile += Utf8FromCp1251(strRace) + "\r\n";
+    }
+    std::sort(races.begin(), races.end());
+    std::string strExpected = "+G:";
+    for (const std::string& strRace : races)
+        strExpected += (strRace == races.front() ? "" : "|") + strRace;
+    EXPECT_EQ(LoadText(strFile), std::vector<std::string>{strExpected});
+}
+
+// What an editor did is told, and the next save writes the names as the host gives them.
+TEST_F(RaceFileTest, FileSavedInUtf8IsToldAndSavedInTheHostsCodePage)
+{
+    const std::string strUtf8 = "\xEF\xBB\xBF+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n";
+    WriteFile("race.ini", strUtf8);
+    CGameList games;
+    ASSERT_TRUE(games.Load("race.ini"));
+    CStringArray reports;
+    FxTakeSaveReports("race.ini", reports);
+    ASSERT_EQ(reports.GetSize(), 1);
+    EXPECT_NE(reports[0].Str().find("saved in UTF-8"), std::string::npos) << reports[0].Str();
+    EXPECT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+G\r\n\xd0\xe0\xf1\xe0\r\n\r\n");
+    EXPECT_EQ(ReadFile("race.ini.bak"), strUtf8);
+    EXPECT_FALSE(FileExists("race.ini.loaded"));
+    // A file in the host's code page is read as it is, and nothing is said.
+    CGameList again;
+    ASSERT_TRUE(again.Load("race.ini"));
+    FxTakeSaveReports("race.ini", reports);
+    EXPECT_EQ(reports.GetSize(), 1);
+    EXPECT_EQ(Dump(again), std::vector<std::string>{"+G:\xd0\xe0\xf1\xe0"});
 }
 
 TEST_F(RaceFileTest, LoadAddsToTheRegisterAndFailsOnlyWhenUnopened)
