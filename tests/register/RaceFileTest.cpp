@@ -174,10 +174,11 @@ TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
     EXPECT_EQ(LoadText(strFile), std::vector<std::string>{strExpected});
 }
 
-// What an editor did is told, and the next save writes the names as the host gives them.
+// What an editor did is told, and the next save writes the names as the host gives them. A game it
+// names without races tells nothing of a removal: the editor rewrote every line.
 TEST_F(RaceFileTest, FileSavedInUtf8IsToldAndSavedInTheHostsCodePage)
 {
-    const std::string strUtf8 = "\xEF\xBB\xBF+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n";
+    const std::string strUtf8 = "+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n-Emptied\r\n\r\n";
     WriteFile("race.ini", strUtf8);
     CGameList games;
     ASSERT_TRUE(games.Load("race.ini"));
