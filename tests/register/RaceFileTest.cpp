@@ -873,6 +873,8 @@ TEST_F(RaceFileTest, LinkInAStickyFolderIsFollowedOnlyAsTheSystemWould)
     }
 }
 
+#endif
+
 TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
 {
     WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
@@ -893,7 +895,6 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     EXPECT_EQ(kept, (std::vector<std::string>{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"}));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
-#endif
 
 #ifdef _WIN32
 // The clean-up takes only what a save left behind: a closed file of one name. Another name of a
