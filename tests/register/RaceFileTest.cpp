@@ -887,12 +887,24 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
     EXPECT_TRUE(std::filesystem::is_directory("race.ini.bak"));
     // Under "r=" and nine letters or digits, which no clean-up removes.
-    std::vector<std::string> kept;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        if (entry.path().filename().string().rfind("r=", 0) == 0)
-            kept.push_back(ReadFile(entry.path().string()));
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, (std::vector<std::string>{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"}));
+    auto kept = [] {
+        std::vector<std::string> texts;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind("r=", 0) == 0)
+                texts.push_back(ReadFile(entry.path().string()));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const std::vector<std::string> keptBefore{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"};
+    EXPECT_EQ(kept(), keptBefore);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    // A replace that fails keeps no name for the file it left in place.
+    FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_RENAME ? 1 : 0; });
+    games.AddRace("G", "Three");
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
+    EXPECT_EQ(kept(), keptBefore);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
