@@ -1,5 +1,6 @@
 // The race file: per game a header line, "+" or "-" and the name, a line per race, an empty line.
 #include "GameList.h"
+#include "Utf16Text.h"
 #include "Utf8Line.h"
 
 #include "framework/CReplaceFile.h"
@@ -261,31 +262,53 @@ BOOL CGameList::Load(const CString& strPath)
     m_bReadIdKnown = file.GetFileId(m_readId);
     CRaceFileReader reader(*this);
     BOOL bEnded = TRUE;
+    bool bUtf16 = false;
+    int nConverted = 0;
+    // UTF-16 is read once it is all there: its line ends fall within its characters.
+    auto readUtf16 = [&] {
+        CString strUtf8;
+        Utf8FromUtf16Text(bEnded ? m_strReadText : m_strReadText.Left(m_strReadText.GetLength() - 1), strUtf8);
+        Parse(strUtf8, false, &nConverted);
+    };
     try {
         CString strLine;
         while (file.ReadString(strLine)) {
+            if (m_strReadText.IsEmpty())
+                bUtf16 = HasUtf16Mark(strLine);
             bEnded = file.LineEnded();
             m_strReadText += strLine;
             m_strReadText += '\n';
-            reader.Line(strLine);
+            if (!bUtf16)
+                reader.Line(strLine);
         }
     } catch (...) {
         // What was read up to the error stays for the session; the file stays as it is.
         reader.End();
+        try {
+            if (bUtf16)
+                readUtf16();
+        } catch (...) {
+            // The session goes on without it.
+        }
         FxReportSave(strPath, "it could not be read to its end: the session has what was read before the error, and "
                               "will not replace it");
         return TRUE;
     }
     reader.End();
     m_bUnread = FALSE;
-    if (reader.Converted())
-        FxReportSave(strPath, "it was saved in UTF-8, as an editor may save it: its names were read in Windows-1251, "
-                              "the host's code page, and the next save writes them so");
+    nConverted = reader.Converted();
+    if (bUtf16)
+        readUtf16();
+    if (bUtf16 || nConverted)
+        FxReportSave(strPath, CString("it was saved in ") + (bUtf16 ? "UTF-16" : "UTF-8") +
+                                  ", as an editor may save it: its names were read in Windows-1251, the host's code "
+                                  "page, and the next save writes them so");
     // A header that a cut, damaged or re-encoded file shows without its races tells nothing of a
     // removal.
-    if (IsWhole(m_strReadText, bEnded) && !reader.Converted())
+    if (IsWhole(m_strReadText, bEnded) && !nConverted)
         NoteRaceless(reader.Raceless());
-    if (m_strReadText.Str().find('\0') != std::string::npos)
+    // NUL bytes that no encoding accounts for are what a write over the file that did not finish leaves.
+    if (!bUtf16 && m_strReadText.Str().find('\0') != std::string::npos)
         TakeInBackup(strPath);
     return TRUE;
 }
@@ -341,10 +364,12 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     if (bEnded && strTheirs == m_strReadText)
         return;
     CGameList base, theirs;
-    base.Parse(m_strReadText);
+    CString strBaseUtf8, strTheirsUtf8;
+    base.Parse(Utf8FromUtf16Text(m_strReadText, strBaseUtf8) ? strBaseUtf8 : m_strReadText);
     // A game whose last race theirs removed is still named there: its races here go too.
     int nConverted = 0;
-    auto theirsRaceless = theirs.Parse(strTheirs, true, &nConverted);
+    BOOL bUtf16 = Utf8FromUtf16Text(strTheirs, strTheirsUtf8);
+    auto theirsRaceless = theirs.Parse(bUtf16 ? strTheirsUtf8 : strTheirs, true, &nConverted);
     // An editor that saved the file in UTF-8 rewrote every name: that is no save of the host's.
     bool bWhole = IsWhole(strTheirs, bEnded) && !nConverted;
     // Another save writes its file after the load; a copy put back carries its older time. Any
@@ -356,9 +381,11 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
         return;
     }
     Merge(base, theirs, FALSE);
-    CString strWhat = bWhole       ? "older than the one this session loaded (a copy put back?)"
-                      : nConverted ? "in UTF-8, as an editor may save it (its names were read in Windows-1251)"
-                                   : "not whole (cut short, in another encoding, or edited by hand)";
+    CString strWhat = bWhole   ? CString("older than the one this session loaded (a copy put back?)")
+                      : bUtf16 || nConverted
+                          ? CString("in ") + (bUtf16 ? "UTF-16" : "UTF-8") +
+                                ", as an editor may save it (its names were read in Windows-1251)"
+                          : CString("not whole (cut short, in another encoding, or edited by hand)");
     CString strKept = KeepLoaded(strPath, m_strReadText)
                           ? "what this session loaded is kept as " + strPath + LOADED_SUFFIX + ", "
                           : CString();

@@ -77,6 +77,17 @@ std::string Utf8FromCp1251(const std::string& str)
 #endif
 }
 
+// Text as an editor saves it in UTF-16, with the byte-order mark.
+std::string Utf16(const std::u16string& str, bool bLittle = true)
+{
+    std::string strOut = bLittle ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t ch : str) {
+        char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>(ch >> 8);
+        strOut += bLittle ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return strOut;
+}
+
 // A file loaded, a race added, and the file saved with it.
 void ExpectLoadAddAndSave(const std::string& strPath)
 {
@@ -148,6 +159,13 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+G:\xd0\xa0\xe4\xb8\xad"}},
         {"bytes that are no UTF-8 stay as they are", "+G\r\n\xd0\xa0\xd0\r\n\xc0\x80\r\n\xed\xa0\x80\r\n",
          {"+G:\xc0\x80|\xd0\xa0\xd0|\xed\xa0\x80"}},
+        {"UTF-16", Utf16(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\nR\r\n"),
+         {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
+        {"UTF-16, big-endian", Utf16(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
+         {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
+        // A pair for U+1F600, half a pair, and a last byte alone.
+        {"UTF-16 beyond Windows-1251, and characters not whole",
+         Utf16(u"+G\r\n\U0001F600\r\n\xD800\r\nR\r\n").append("\x41"), {"+G:R|\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };
@@ -176,26 +194,34 @@ TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
 
 // What an editor did is told, and the next save writes the names as the host gives them. A game it
 // names without races tells nothing of a removal: the editor rewrote every line.
-TEST_F(RaceFileTest, FileSavedInUtf8IsToldAndSavedInTheHostsCodePage)
+TEST_F(RaceFileTest, FileAnEditorSavedIsToldAndSavedInTheHostsCodePage)
 {
-    const std::string strUtf8 = "+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n-Emptied\r\n\r\n";
-    WriteFile("race.ini", strUtf8);
-    CGameList games;
-    ASSERT_TRUE(games.Load("race.ini"));
-    CStringArray reports;
-    FxTakeSaveReports("race.ini", reports);
-    ASSERT_EQ(reports.GetSize(), 1);
-    EXPECT_NE(reports[0].Str().find("saved in UTF-8"), std::string::npos) << reports[0].Str();
-    EXPECT_TRUE(games.Save("race.ini"));
-    EXPECT_EQ(ReadFile("race.ini"), "+G\r\n\xd0\xe0\xf1\xe0\r\n\r\n");
-    EXPECT_EQ(ReadFile("race.ini.bak"), strUtf8);
-    EXPECT_FALSE(FileExists("race.ini.loaded"));
-    // A file in the host's code page is read as it is, and nothing is said.
-    CGameList again;
-    ASSERT_TRUE(again.Load("race.ini"));
-    FxTakeSaveReports("race.ini", reports);
-    EXPECT_EQ(reports.GetSize(), 1);
-    EXPECT_EQ(Dump(again), std::vector<std::string>{"+G:\xd0\xe0\xf1\xe0"});
+    const std::pair<std::string, const char*> files[] = {
+        {"+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n-Emptied\r\n\r\n", "saved in UTF-8"},
+        {Utf16(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n"), "saved in UTF-16"},
+        {Utf16(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n", false), "saved in UTF-16"},
+    };
+    for (const auto& file : files) {
+        WriteFile("race.ini", file.first);
+        // The file before the last save: what that save removed stays removed.
+        WriteFile("race.ini.bak", "+G\r\nOld\r\n\r\n");
+        CGameList games;
+        ASSERT_TRUE(games.Load("race.ini"));
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        ASSERT_EQ(reports.GetSize(), 1) << file.second;
+        EXPECT_NE(reports[0].Str().find(file.second), std::string::npos) << reports[0].Str();
+        EXPECT_TRUE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"), "+G\r\n\xd0\xe0\xf1\xe0\r\n\r\n") << file.second;
+        EXPECT_EQ(ReadFile("race.ini.bak"), file.first);
+        EXPECT_FALSE(FileExists("race.ini.loaded"));
+        // A file in the host's code page is read as it is, and nothing is said.
+        CGameList again;
+        ASSERT_TRUE(again.Load("race.ini"));
+        FxTakeSaveReports("race.ini", reports);
+        EXPECT_EQ(reports.GetSize(), 1);
+        EXPECT_EQ(Dump(again), std::vector<std::string>{"+G:\xd0\xe0\xf1\xe0"});
+    }
 }
 
 TEST_F(RaceFileTest, LoadAddsToTheRegisterAndFailsOnlyWhenUnopened)
@@ -275,20 +301,22 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
 
 TEST_F(RaceFileTest, LoadCutShortKeepsWhatItReadAndTheFile)
 {
-    std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
-    WriteFile("race.ini", strFile);
-    static int s_nReads;
-    s_nReads = 0;
-    FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_READ && ++s_nReads == 2 ? 1 : 0; });
-    CGameList games;
-    EXPECT_TRUE(games.Load("race.ini"));
-    FxSetFileFaultHook(nullptr);
-    EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:First"}));
-    games.AddRace("New", "R");
-    EXPECT_FALSE(games.Save("race.ini"));
-    EXPECT_EQ(ReadFile("race.ini"), strFile);
-    // Another file may still take the register.
-    EXPECT_TRUE(games.Save("other.ini"));
+    const std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
+    for (const std::string& strText : {strFile, Utf16(std::u16string(strFile.begin(), strFile.end()))}) {
+        WriteFile("race.ini", strText);
+        static int s_nReads;
+        s_nReads = 0;
+        FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_READ && ++s_nReads == 2 ? 1 : 0; });
+        CGameList games;
+        EXPECT_TRUE(games.Load("race.ini"));
+        FxSetFileFaultHook(nullptr);
+        EXPECT_EQ(Dump(games), (std::vector<std::string>{"+G:First"})) << strText.size();
+        games.AddRace("New", "R");
+        EXPECT_FALSE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"), strText);
+        // Another file may still take the register.
+        EXPECT_TRUE(games.Save("other.ini"));
+    }
 }
 
 // A write over the file that did not finish leaves NUL bytes in it, over the file as it was; the
