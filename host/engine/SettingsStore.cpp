@@ -19,6 +19,21 @@ const char BACKUP_SUFFIX[] = ".bak";
 
 enum class ERead { missing, empty, read, damaged, unreadable };
 
+// The document in the file: UTF-8 as written, or UTF-16 as an editor may save it, with its mark.
+nlohmann::json ParseDocument(const std::string& strText)
+{
+    bool bLittle = strText.compare(0, 2, "\xFF\xFE") == 0;
+    if (!bLittle && strText.compare(0, 2, "\xFE\xFF") != 0)
+        return nlohmann::json::parse(strText);
+    std::u16string wide;
+    for (size_t n = 2; n + 1 < strText.size(); n += 2) {
+        unsigned char lo = static_cast<unsigned char>(strText[bLittle ? n : n + 1]);
+        unsigned char hi = static_cast<unsigned char>(strText[bLittle ? n + 1 : n]);
+        wide += static_cast<char16_t>(hi << 8 | lo);
+    }
+    return nlohmann::json::parse(wide);
+}
+
 // The settings a file holds; strWhy says why they could not be had.
 ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>& values, std::string& strWhy)
 {
@@ -43,7 +58,7 @@ ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>&
         return ERead::unreadable;
     }
     try {
-        nlohmann::json document = nlohmann::json::parse(text.str());
+        nlohmann::json document = ParseDocument(text.str());
         if (!document.is_object())
             throw std::runtime_error("not an object of named texts");
         values.clear();
