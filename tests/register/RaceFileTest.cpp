@@ -88,6 +88,15 @@ std::string Utf16(const std::u16string& str, bool bLittle = true)
     return strOut;
 }
 
+// n in base 36, nDigits long.
+std::string Base36(unsigned long n, int nDigits)
+{
+    std::string str;
+    for (int i = 0; i < nDigits; ++i, n /= 36)
+        str.insert(str.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    return str;
+}
+
 // A file loaded, a race added, and the file saved with it.
 void ExpectLoadAddAndSave(const std::string& strPath)
 {
@@ -528,19 +537,6 @@ TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
 }
 
 #ifndef _WIN32
-namespace {
-
-// n in base 36, nDigits long.
-std::string Base36(unsigned long n, int nDigits)
-{
-    std::string str;
-    for (int i = 0; i < nDigits; ++i, n /= 36)
-        str.insert(str.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
-    return str;
-}
-
-} // namespace
-
 TEST_F(RaceFileTest, RaceFileThatIsALinkStaysOne)
 {
     std::filesystem::create_directories("real");
@@ -933,6 +929,24 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
     EXPECT_EQ(kept(), keptBefore);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// Every name a replaced file could be kept under is taken, by files kept before: none is written
+// over, and the save goes on without keeping the file it replaces.
+TEST_F(RaceFileTest, FilesKeptBeforeAreNotWrittenOver)
+{
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    std::filesystem::create_directory("race.ini.bak");
+    std::string strPrefix = "r=" + Base36(FxGetProcessId(), 7);
+    for (unsigned long n = 0; n < 36 * 36; ++n)
+        WriteFile(strPrefix + Base36(n, 2), "+Kept\r\n" + std::to_string(n) + "\r\n\r\n");
+    CGameList games;
+    games.AddRace("G", "New");
+    EXPECT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "-G\r\nNew\r\n\r\n");
+    for (unsigned long n = 0; n < 36 * 36; ++n)
+        ASSERT_EQ(ReadFile(strPrefix + Base36(n, 2)), "+Kept\r\n" + std::to_string(n) + "\r\n\r\n") << n;
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
