@@ -170,18 +170,21 @@ bool CMainWindow::Create(int nShowCmd)
         ::SendMessageW(m_hRaces, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
     FillGames();
-    SetStatus(STATUS_RACE_FILE, WideText(CEngine::RaceFilePath()));
 
     ACCEL keys[] = {{FVIRTKEY, VK_F5, ID_FILE_RELOAD},
                     {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
                     {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WHY}};
     m_hAccelerators = ::CreateAcceleratorTableW(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
     Layout();
+    // A part the status bar does not have yet takes no text.
+    SetStatus(STATUS_RACE_FILE, WideText(CEngine::RaceFilePath()));
     // Shown once it has its table.
     if (!m_engine.Data().games.empty())
         OpenGame(0, m_engine.Data().games.front().NewestTurn());
     ::ShowWindow(m_hWnd, nShowCmd);
     ::SetFocus(m_hRaces);
+    // What the plug-in met reading the race file is said now, while the player can still act on it.
+    TellRaceFileReports();
     return true;
 }
 
@@ -604,12 +607,17 @@ void CMainWindow::OnSettingsWarning(const std::string& strWhat)
     Tell(WideText("The settings " + m_engine.SettingsPath() + ": " + strWhat), MB_ICONWARNING);
 }
 
+void CMainWindow::TellRaceFileReports()
+{
+    for (const std::string& strReport : m_engine.TakeRaceFileReports())
+        Tell(WideText("The race file " + CEngine::RaceFilePath() + ": " + strReport), MB_ICONWARNING);
+}
+
 bool CMainWindow::Close()
 {
     std::string strNotWritten;
     m_engine.Close(strNotWritten);
-    for (const std::string& strReport : m_engine.TakeRaceFileReports())
-        Tell(WideText("The race file " + CEngine::RaceFilePath() + ": " + strReport), MB_ICONWARNING);
+    TellRaceFileReports();
     if (!strNotWritten.empty())
         Tell(WideText("The race file was not written: " + CEngine::RaceFilePath() + ": " + strNotWritten +
                       "; this session's changes to it are lost"),

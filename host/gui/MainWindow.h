@@ -107,6 +107,8 @@ private:
     void Why();
     void About();
     void Tell(const std::wstring& strText, UINT nType);
+    // What the plug-in's saves and loads of the race file met, each in a message of its own.
+    void TellRaceFileReports();
     // Runs one step of the user's, and tells its failure as the terminal would.
     template <typename Fn>
     void Guarded(Fn fn)

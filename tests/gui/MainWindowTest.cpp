@@ -133,6 +133,7 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
     EXPECT_EQ(Column(8)[3], L"War");
     EXPECT_EQ(Status(CMainWindow::STATUS_FILTERING), L"Filtering off");
     EXPECT_EQ(Status(CMainWindow::STATUS_ROWS), L"6 of 6 races shown");
+    EXPECT_EQ(Status(CMainWindow::STATUS_RACE_FILE), WideText(CEngine::RaceFilePath()));
     wchar_t title[256] = {};
     ::GetWindowTextW(m_pWindow->Window(), title, 256);
     EXPECT_EQ(std::wstring(title), L"Andromeda Rim, turn 2 - Sightlines");
@@ -373,6 +374,25 @@ TEST_F(MainWindowTest, ARefreshOfAsManyRowsIsDrawnAgain)
 
 // The dialog for choosing game files gives one file as its path, several as their folder and then
 // each name.
+// What the plug-in met reading the race file is told as the window opens, not only at its close.
+TEST(MainWindowStartTest, WhatTheLoadOfTheRaceFileMetIsToldAtOnce)
+{
+    CTempFolder home;
+    std::filesystem::create_directories("PLUGINS");
+    std::ofstream("PLUGINS\\Sightlines.ini", std::ios::binary) << "+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n";
+    g_told.clear();
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    CMainWindow window(std::move(data), std::vector<std::string>(), SIGHTLINES_MODULE_PATH);
+    window.SetTeller(&Record);
+    ASSERT_TRUE(window.Create(SW_HIDE));
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0].rfind(L"The race file " + WideText(CEngine::RaceFilePath()) + L": it was saved in UTF-8", 0), 0u)
+        << g_told[0];
+    EXPECT_TRUE(window.Close());
+    EXPECT_EQ(g_told.size(), 1u);
+}
+
 TEST(MainWindowFilesTest, FilesChosenAreTheirFullPaths)
 {
     using Files = std::vector<std::string>;
