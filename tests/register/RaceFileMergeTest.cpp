@@ -415,6 +415,23 @@ TEST_F(RaceFileMergeTest, FileAnEditorSavedInUtf8RemovesNothing)
     }
 }
 
+// A session that loaded a file an editor saved in UTF-16 compares another host's later save with
+// what that file held: the other host's removal holds.
+TEST_F(RaceFileMergeTest, AnotherSaveAfterALoadOfUtf16RemovesWhatItRemoved)
+{
+    std::string strLoaded = "\xFF\xFE";
+    for (char ch : std::string("+G\r\nAlpha\r\nBeta\r\n\r\n"))
+        strLoaded += std::string{ch, '\0'};
+    WriteFile("race.ini", strLoaded);
+    CGameList games;
+    games.Load("race.ini");
+    Reports("race.ini");
+    games.AddRace("G", "Gamma");
+    WriteFile("race.ini", "+G\r\nAlpha\r\n\r\n");
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+G\r\nAlpha\r\nGamma\r\n\r\n");
+}
+
 // Whatever another program does to the file during a session, a race that the loaded file, the file
 // on disk or the session has is lost only to this session's own removal or to a whole newer save.
 TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)
