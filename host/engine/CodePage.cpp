@@ -1,8 +1,6 @@
 #include "CodePage.h"
 
-namespace {
-
-// Whether the bytes are UTF-8: each lead byte followed by as many continuation bytes as it says.
+// Each lead byte followed by as many continuation bytes as it says.
 bool IsUtf8(const std::string& str)
 {
     for (size_t i = 0; i < str.size();) {
@@ -17,8 +15,6 @@ bool IsUtf8(const std::string& str)
     }
     return true;
 }
-
-} // namespace
 
 void CheckUtf8(const std::string& strText)
 {

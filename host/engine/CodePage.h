@@ -13,6 +13,7 @@ public:
 
 // Throws CCodePageError when the text has a character Windows-1251 lacks, or is not UTF-8.
 std::string ToCp1251(const std::string& strUtf8);
+bool IsUtf8(const std::string& strText);
 // Throws CCodePageError, saying so, when the text is not UTF-8.
 void CheckUtf8(const std::string& strText);
 // A byte Windows-1251 leaves undefined shows as U+FFFD.

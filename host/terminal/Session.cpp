@@ -8,6 +8,7 @@
 #include "Terminal.h"
 #include "TextLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -467,6 +468,8 @@ void CSession::RaceFile()
     while (std::getline(lines, strLine)) {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
-        m_out << "  | " << ToUtf8(strLine) << "\n";
+        // A line an editor saved in UTF-8 shows as the editor shows it.
+        bool bUtf8 = IsUtf8(strLine) && std::any_of(strLine.begin(), strLine.end(), [](char ch) { return ch & 0x80; });
+        m_out << "  | " << (bUtf8 ? strLine : ToUtf8(strLine)) << "\n";
     }
 }

@@ -3,7 +3,7 @@
 mkdir -p home/PLUGINS
 printf '\357\273\277+Andromeda Rim\r\nKrell\r\nVelari\r\n\320\242\320\260\321\200\321\205\320\260\320\275\321\213\r\nSkarn\r\n\r\n' \
   > home/PLUGINS/Sightlines.ini
-printf '%s\n' 'open "Andromeda Rim" 1' quit | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE"
+printf '%s\n' 'open "Andromeda Rim" 1' racefile quit | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE"
 echo "exit $?"
 echo "the race file, read in Windows-1251:"
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini | tr -d '\r'
