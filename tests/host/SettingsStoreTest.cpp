@@ -119,26 +119,13 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
     EXPECT_EQ(ReadFile("settings.json.bak"), "{\n  \"flags\": \"0");
 }
 
-// A file cut short, or holding what is not named texts, stops the host at the start, says why, and
-// stays as it is.
 // As an editor may save the file: with UTF-8's mark, or in UTF-16 with its mark ("Unicode" in Notepad).
 TEST(SettingsStoreTest, AFileAnEditorSavedIsRead)
 {
     CTempFolder folder;
     const std::string strJson = "{\r\n  \"Sightlines\\\\flags\": \"0111\",\r\n  \"\xd0\x98\": \"\xd0\xaf\"\r\n}\r\n";
-    auto utf16 = [](const std::string& strUtf8, bool bLittle) {
-        std::string strOut = bLittle ? "\xFF\xFE" : "\xFE\xFF";
-        for (size_t n = 0; n < strUtf8.size(); ++n) {
-            unsigned ch = static_cast<unsigned char>(strUtf8[n]);
-            // Two-byte sequences are all the text holds beyond ASCII.
-            if (ch >= 0xC0)
-                ch = (ch & 0x1F) << 6 | (static_cast<unsigned char>(strUtf8[++n]) & 0x3F);
-            std::string unit{static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
-            strOut += bLittle ? unit : std::string{unit[1], unit[0]};
-        }
-        return strOut;
-    };
-    for (const std::string& strText : {"\xEF\xBB\xBF" + strJson, utf16(strJson, true), utf16(strJson, false)}) {
+    const std::u16string strWide = u"{\r\n  \"Sightlines\\\\flags\": \"0111\",\r\n  \"\u0418\": \"\u042F\"\r\n}\r\n";
+    for (const std::string& strText : {"\xEF\xBB\xBF" + strJson, Utf16Text(strWide), Utf16Text(strWide, false)}) {
         WriteFile("settings.json", strText);
         CSettingsStore store(folder.Path() + "/settings.json");
         std::string strFlags, strOther;
@@ -149,6 +136,8 @@ TEST(SettingsStoreTest, AFileAnEditorSavedIsRead)
     }
 }
 
+// A file cut short, or holding what is not named texts, stops the host at the start, says why, and
+// stays as it is.
 TEST(SettingsStoreTest, ADamagedFileIsRefusedAndKept)
 {
     CTempFolder folder;

@@ -281,14 +281,6 @@ namespace {
 
 const char LOADED[] = "+G1\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n";
 
-std::string Utf16(const std::string& str)
-{
-    std::string strWide = "\xFF\xFE";
-    for (char ch : str)
-        strWide += std::string{ch, '\0'};
-    return strWide;
-}
-
 std::string Reports(const char* pszPath)
 {
     CStringArray reports;
@@ -324,7 +316,7 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         {"cut short", std::string(LOADED).substr(0, 20), now, addDelta, strOursOnly, "not whole"},
         {"cut at a line end", "+G1\r\nAlpha\r\n", now, addDelta, strOursOnly, "not whole"},
         {"as loaded, a line cut short after it", std::string(LOADED) + "Omeg", now, addDelta, strOursOnly, "not whole"},
-        {"re-encoded: what it added comes in", Utf16("+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n"), now, addDelta,
+        {"re-encoded: what it added comes in", Utf16Text(u"+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n"), now, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "in UTF-16"},
         {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
         {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
@@ -419,10 +411,7 @@ TEST_F(RaceFileMergeTest, FileAnEditorSavedInUtf8RemovesNothing)
 // what that file held: the other host's removal holds.
 TEST_F(RaceFileMergeTest, AnotherSaveAfterALoadOfUtf16RemovesWhatItRemoved)
 {
-    std::string strLoaded = "\xFF\xFE";
-    for (char ch : std::string("+G\r\nAlpha\r\nBeta\r\n\r\n"))
-        strLoaded += std::string{ch, '\0'};
-    WriteFile("race.ini", strLoaded);
+    WriteFile("race.ini", Utf16Text(u"+G\r\nAlpha\r\nBeta\r\n\r\n"));
     CGameList games;
     games.Load("race.ini");
     Reports("race.ini");
@@ -500,7 +489,7 @@ TEST_F(RaceFileMergeTest, NoRaceIsLostToADamagedFile)
         switch (pick(6)) {
         case 0: break;
         case 1: strTheirs.resize(static_cast<size_t>(pick(static_cast<int>(strTheirs.size()) + 1))); break;
-        case 2: strTheirs = Utf16(strTheirs); break;
+        case 2: strTheirs = Utf16Text(std::u16string(strTheirs.begin(), strTheirs.end())); break;
         case 3: strTheirs[static_cast<size_t>(pick(static_cast<int>(strTheirs.size())))] = "\n +-\0"[pick(5)]; break;
         case 4: bOlder = true; break;
         default: strTheirs.clear();

@@ -77,17 +77,6 @@ std::string Utf8FromCp1251(const std::string& str)
 #endif
 }
 
-// Text as an editor saves it in UTF-16, with the byte-order mark.
-std::string Utf16(const std::u16string& str, bool bLittle = true)
-{
-    std::string strOut = bLittle ? "\xFF\xFE" : "\xFE\xFF";
-    for (char16_t ch : str) {
-        char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>(ch >> 8);
-        strOut += bLittle ? std::string{lo, hi} : std::string{hi, lo};
-    }
-    return strOut;
-}
-
 // n in base 36, nDigits long.
 std::string Base36(unsigned long n, int nDigits)
 {
@@ -168,13 +157,13 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+G:\xd0\xa0\xe4\xb8\xad"}},
         {"bytes that are no UTF-8 stay as they are", "+G\r\n\xd0\xa0\xd0\r\n\xc0\x80\r\n\xed\xa0\x80\r\n",
          {"+G:\xc0\x80|\xd0\xa0\xd0|\xed\xa0\x80"}},
-        {"UTF-16", Utf16(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\nR\r\n"),
+        {"UTF-16", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\nR\r\n"),
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
-        {"UTF-16, big-endian", Utf16(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
+        {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
          {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
         // A pair for U+1F600, half a pair, and a last byte alone.
         {"UTF-16 beyond Windows-1251, and characters not whole",
-         Utf16(u"+G\r\n\U0001F600\r\n\xD800\r\nR\r\n").append("\x41"), {"+G:R|\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\nR\r\n").append("\x41"), {"+G:R|\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };
@@ -207,8 +196,8 @@ TEST_F(RaceFileTest, FileAnEditorSavedIsToldAndSavedInTheHostsCodePage)
 {
     const std::pair<std::string, const char*> files[] = {
         {"+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n-Emptied\r\n\r\n", "saved in UTF-8"},
-        {Utf16(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n"), "saved in UTF-16"},
-        {Utf16(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n", false), "saved in UTF-16"},
+        {Utf16Text(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n"), "saved in UTF-16"},
+        {Utf16Text(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n", false), "saved in UTF-16"},
     };
     for (const auto& file : files) {
         WriteFile("race.ini", file.first);
@@ -311,7 +300,7 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
 TEST_F(RaceFileTest, LoadCutShortKeepsWhatItReadAndTheFile)
 {
     const std::string strFile = "+G\r\nFirst\r\n" + std::string(20000, 'x') + "\r\n+H\r\nLast\r\n";
-    for (const std::string& strText : {strFile, Utf16(std::u16string(strFile.begin(), strFile.end()))}) {
+    for (const std::string& strText : {strFile, Utf16Text(std::u16string(strFile.begin(), strFile.end()))}) {
         WriteFile("race.ini", strText);
         static int s_nReads;
         s_nReads = 0;

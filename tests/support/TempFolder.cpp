@@ -75,3 +75,13 @@ std::vector<std::string> TemporaryFiles(const std::string& strFolder)
     }
     return names;
 }
+
+std::string Utf16Text(const std::u16string& str, bool bLittle)
+{
+    std::string strOut = bLittle ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t ch : str) {
+        char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>(ch >> 8);
+        strOut += bLittle ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return strOut;
+}
