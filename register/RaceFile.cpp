@@ -366,9 +366,9 @@ void CGameList::TakeInTheirs(const CString& strPath, const FX_FILE_ID* pNow)
     CGameList base, theirs;
     CString strBaseUtf8, strTheirsUtf8;
     base.Parse(Utf8FromUtf16Text(m_strReadText, strBaseUtf8) ? strBaseUtf8 : m_strReadText);
-    // A game whose last race theirs removed is still named there: its races here go too.
     int nConverted = 0;
     BOOL bUtf16 = Utf8FromUtf16Text(strTheirs, strTheirsUtf8);
+    // A game whose last race theirs removed is still named there: its races here go too.
     auto theirsRaceless = theirs.Parse(bUtf16 ? strTheirsUtf8 : strTheirs, true, &nConverted);
     // An editor that saved the file in UTF-8 rewrote every name: that is no save of the host's.
     bool bWhole = IsWhole(strTheirs, bEnded) && !nConverted;
