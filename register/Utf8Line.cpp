@@ -80,14 +80,17 @@ BOOL Cp1251FromUtf8Line(CString& strLine)
         ++nPos;
     if (nPos == str.size())
         return FALSE;
-    std::string strOut(str, 0, nPos);
+    std::string strOut;
     uint32_t ch;
-    while (nPos < str.size()) {
-        if (!NextChar(str, nPos, ch))
+    for (size_t nAt = nPos; nAt < str.size();) {
+        if (!NextChar(str, nAt, ch))
             return FALSE;
         unsigned char chOut = ch < 0x80 ? static_cast<unsigned char>(ch) : Cp1251Byte(ch);
         if (chOut == 0)
             return FALSE;
+        // A line in Windows-1251 already stops at its first letter beyond ASCII: nothing is made for it.
+        if (strOut.empty())
+            strOut.assign(str, 0, nPos);
         strOut += static_cast<char>(chOut);
     }
     if (IsUtf8(strOut))
