@@ -23,7 +23,7 @@ build() { # PRESET
 }
 check() { # PRESET: 0 when the tests pass
   case $1 in
-    default) (cd "$tree" && timeout 900 ctest --preset default -j2 --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
+    default) (cd "$tree" && timeout 900 ctest --preset default -j${JOBS:-2} --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
     *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
       -R "${WINDOWS_TESTS:-.}" > /dev/null 2>&1) ;;
   esac

@@ -75,3 +75,29 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
             EXPECT_EQ(map.GetCount(), c.request.GetCount() + 1) << c.pszValue;
     }
 }
+
+// A plug-in's setting comes back in the code page it was written in; the settings file holds it in
+// UTF-8, as an editor shows it.
+TEST(DataManagerTest, ASettingInCyrillicIsReadBackAsWritten)
+{
+    CTempFolder folder;
+    SGameData data;
+    CSettingsStore settings(folder.Path() + "/settings.json");
+    CQuietEvents events;
+    CHostDataManager manager(data, settings, events);
+    const char* const pszName = "Sightlines\\\xe8\xe3\xf0\xe0";   // "игра"
+    const char* const pszValue = "\xc7\xe5\xec\xeb\xff\xed\xe5"; // "Земляне"
+    CMapStringToString write = Request("WriteRegistry", nullptr, nullptr, {});
+    write.SetAt("Name", pszName);
+    write.SetAt(pszName, pszValue);
+    CHostDataManager::EntryPoint(write);
+    CString strValue;
+    EXPECT_FALSE(write.Lookup("LastError", strValue)) << strValue.Str();
+    EXPECT_NE(ReadFile(folder.Path() + "/settings.json").find("\xd0\x97\xd0\xb5\xd0\xbc\xd0\xbb\xd1\x8f\xd0\xbd\xd0\xb5"),
+              std::string::npos);
+    CMapStringToString read = Request("ReadRegistry", nullptr, nullptr, {});
+    read.SetAt("Name", pszName);
+    CHostDataManager::EntryPoint(read);
+    ASSERT_TRUE(read.Lookup(pszName, strValue));
+    EXPECT_EQ(std::string(strValue.Str()), pszValue);
+}

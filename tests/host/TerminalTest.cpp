@@ -598,8 +598,8 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_TRUE(host.WaitFor("selected 2 rows"))
         << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT));
-    // An odd number of Cyrillic letters, inside quotes.
-    host.Type("open \"\xd0\xa2\t1\r");
+    // An odd number of Cyrillic letters, inside quotes, in the other case than the name's.
+    host.Type("open \"\xd1\x82\t1\r");
     EXPECT_TRUE(host.WaitFor("opened \"\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
                              "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8\", turn 1"))
         << host.Output();
@@ -608,12 +608,11 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     // read, without quotes, and the line stays as typed.
     host.Type("open \t");
     host.Type("\t");
-    // Every candidate, to the last.
-    EXPECT_TRUE(host.WaitFor("Andromeda Rim  ")) << host.Output();
-    EXPECT_TRUE(host.WaitFor("\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c"))
+    // Every candidate, to the last, in columns as wide as the widest name on the screen, two more.
+    EXPECT_TRUE(host.WaitFor("Andromeda Rim     \xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c"))
         << host.Output();
     // The last row ends where its last name does.
-    EXPECT_TRUE(host.WaitFor("Pegasus Drift\r\n")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8  Pegasus Drift\r\n")) << host.Output();
     // Under the list, the prompt and what was typed come back, and typing goes on from there.
     EXPECT_TRUE(host.WaitFor(std::string(PROMPT) + "open \"")) << host.Output();
     host.Type("P\t\r");

@@ -45,6 +45,9 @@ if [ -e trace ]; then
        match($0, /fsync\([0-9]+/) { made[substr($0, RSTART + 6) + 0] = 0; next }
        match($0, /close\([0-9]+/) { fd = substr($0, RSTART + 6) + 0; if (made[fd]) exit 1 }' trace ||
     { cat trace; fail "a file the save made was closed before it was synced"; }
+  # A file made beside the race file is nobody else's to read until it has the race file's mode.
+  awk 'index($0, "O_EXCL") && index($0, "/PLUGINS/") && !/, 0600\) = [0-9]+$/ { exit 1 }' trace ||
+    { cat trace; fail "a file beside the race file was made open to others"; }
   # The folder synced: the copy's name and the new file's are on disk.
   awk 'index($0, "O_DIRECTORY") && match($0, /= [0-9]+$/) { folder[substr($0, RSTART + 2) + 0] = 1; next }
        match($0, /fsync\([0-9]+/) && folder[substr($0, RSTART + 6) + 0] { synced++ }
