@@ -33,13 +33,23 @@ std::string Quoted(const std::string& str, bool bCp1251)
 
 std::string FoldCase(const std::string& strCp1251)
 {
+    // The capitals of Windows-1251 beyond the Russian alphabet's run, with their small letters:
+    // Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ё Є Ї І Ѕ, as Serbian, Macedonian, Belarusian and Ukrainian names have them.
+    static const unsigned char CAPITALS[] = {0x80, 0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0xA1,
+                                             0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xBD};
+    static const unsigned char SMALL[] = {0x90, 0x83, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2,
+                                          0xBC, 0xB4, 0xB8, 0xBA, 0xBF, 0xB3, 0xBE};
     std::string str = strCp1251;
     for (char& ch : str) {
         unsigned char by = static_cast<unsigned char>(ch);
-        if ((by >= 'A' && by <= 'Z') || (by >= 0xC0 && by <= 0xDF))
+        if ((by >= 'A' && by <= 'Z') || (by >= 0xC0 && by <= 0xDF)) {
             ch = static_cast<char>(by + 0x20);
-        else if (by == 0xA8) // Ё
-            ch = static_cast<char>(0xB8);
+        } else if (by >= 0x80) {
+            const unsigned char* pEnd = CAPITALS + sizeof CAPITALS;
+            const unsigned char* p = std::find(CAPITALS, pEnd, by);
+            if (p != pEnd)
+                ch = static_cast<char>(SMALL[p - CAPITALS]);
+        }
     }
     return str;
 }

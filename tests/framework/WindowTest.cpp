@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,7 +104,13 @@ TEST(WindowTest, AnExtendedTemplateIsRefusedNotMisread)
     CDialogTemplateData data;
     ASSERT_TRUE(AfxLoadDialogTemplate(hModule, 4000, data));
     EXPECT_EQ(data.cx, 60);
-    EXPECT_EQ(data.items.size(), 1u);
+    ASSERT_EQ(data.items.size(), 1u);
+    // The box as the template has it: its id is what data exchange finds it by.
+    const CDialogTemplateData::CItem& box = data.items[0];
+    EXPECT_EQ(box.nID, 4010u);
+    EXPECT_EQ(std::string(box.strClass.Str()), "Button");
+    EXPECT_EQ(std::string(box.strText.Str()), "Box");
+    EXPECT_EQ(std::vector<int>({box.x, box.y, box.cx, box.cy}), std::vector<int>({1, 1, 50, 10}));
     EXPECT_FALSE(AfxLoadDialogTemplate(hModule, 4002, data));
     CWnd parent;
     ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));

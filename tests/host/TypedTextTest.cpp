@@ -42,6 +42,27 @@ TEST(TypedTextTest, NamesMatchInAnyCaseOfEitherAlphabet)
     }
 }
 
+// Every capital of the code page folds to its small letter: a Ukrainian, Belarusian or Serbian
+// name too is typed in any case. Unicode's Cyrillic block keeps each capital at a fixed distance
+// from its small letter.
+TEST(TypedTextTest, EveryCapitalOfTheCodePageFoldsToItsSmallLetter)
+{
+    for (int n = 0x80; n <= 0xFF; ++n) {
+        const std::string strByte(1, static_cast<char>(n));
+        const std::string strUtf8 = ToUtf8(strByte);
+        unsigned ch = strUtf8.size() == 2 ? (strUtf8[0] & 0x1Fu) << 6 | (strUtf8[1] & 0x3Fu) : 0;
+        unsigned chSmall = ch >= 0x400 && ch <= 0x40F   ? ch + 0x50
+                           : ch >= 0x410 && ch <= 0x42F ? ch + 0x20
+                           : ch == 0x490                ? ch + 1
+                                                        : ch;
+        std::string strSmall = strByte;
+        if (chSmall != ch)
+            strSmall = ToCp1251({static_cast<char>(0xC0 | chSmall >> 6), static_cast<char>(0x80 | (chSmall & 0x3F))});
+        EXPECT_EQ(FoldCase(strByte), strSmall) << std::hex << n;
+        EXPECT_EQ(FoldCase(strSmall), strSmall) << std::hex << n;
+    }
+}
+
 TEST(TypedTextTest, ANearMissIsHintedOnlyWhenClose)
 {
     // A slip of a key or two, a quarter of the name's letters at most; two letters swapped count as one.
