@@ -76,6 +76,11 @@ TEST_F(TreeCtrlTest, ItemsStandWhereTheyArePutUnderTheirParents)
     EXPECT_EQ(m_tree.GetParentItem(hChild), hMiddle);
     // An item at the top has no parent item: the root is none.
     EXPECT_EQ(m_tree.GetParentItem(hMiddle), nullptr);
+    // No parent given is the root, as the system takes it.
+    HTREEITEM hTop = m_tree.InsertItem("top", nullptr);
+    ASSERT_NE(hTop, nullptr);
+    EXPECT_EQ(m_tree.GetNextSiblingItem(hLast), hTop);
+    EXPECT_EQ(m_tree.GetParentItem(hTop), nullptr);
 }
 
 // Images as the mask names them; an item that is gone, or a place that is no sibling, answers no.
