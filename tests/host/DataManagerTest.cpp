@@ -54,6 +54,7 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         {Request("Get", "Nowhere", "1", {}), "LastError", "no game Nowhere"},
         {Request("Get", pszRim, "9", {}), "LastError", "no turn 9"},
         {Request("Get", pszRim, "1", {"Planet"}), "LastError", "Get takes Planet and an identifier"},
+        {Request("Get", pszRim, "1", {"Planet", "12", "13"}), "LastError", "Get takes Planet and an identifier"},
         {Request("Get", pszRim, "1", {"Planet", "999"}), "LastError", "no planet 999"},
         {Request("Get", pszRim, "1", {"Planet", "12"}), "Owner", "Velari"},
         {Request("Selection", nullptr, nullptr, {"18"}), "LastError", "Selection takes a plug-in number and Name"},

@@ -34,7 +34,7 @@ cat > three.json <<'JSON'
 }
 JSON
 run three.json
-printf '{"games": [{"name": "   ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
+printf '{"games": [{"name": " \\t ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
 run blank-and-trailing.json
 # The race file drops any blank at a line's end, a vertical tab and a form feed as well.
 printf '{"games": [{"name": "G", "races": [{"name": "Vt\\u000b"}, {"name": "Ff\\u000c"}], "turns": []}]}' > blank-ends.json

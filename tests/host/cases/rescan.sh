@@ -1,9 +1,11 @@
-# A changed games list rescans the games without an entry; the Rescan command empties and rescans one.
+# A changed games list rescans the games without an entry; the Rescan command empties and rescans one,
+# as far back as its turns are in memory (the trace shows the host's list of them).
 cat > script <<'SCRIPT'
 gameslist
 gameslist
 open "Туманность Вуали" 4
 command Enable
+trace on
 command Rescan
 SCRIPT
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
