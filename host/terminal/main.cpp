@@ -303,14 +303,19 @@ int Version(const std::string& strPlugin)
 }
 
 
-// What was wrong with the command line, in the host's words rather than the parser's.
-std::string ParseErrorText(const CLI::ParseError& error)
+// What was wrong with the command line, in the host's words rather than the parser's; extras as
+// they were typed, in their order (the parser's message has them last first).
+std::string ParseErrorText(const CLI::ParseError& error, const std::vector<std::string>& extras)
 {
     std::string strWhat = error.what();
     size_t nColon = strWhat.find(": ");
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) && nColon != std::string::npos) {
-        std::string strExtra = strWhat.substr(nColon + 2);
-        return (strExtra[0] == '-' ? "unknown option: " : "unexpected argument: ") + strExtra;
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && !extras.empty()) {
+        std::string strText = extras[0][0] == '-' ? "unknown option: " : "unexpected argument: ";
+        for (size_t i = 0; i < extras.size(); ++i) {
+            bool bBlank = extras[i].find_first_of(" \t") != std::string::npos;
+            strText += (i ? " " : "") + (bBlank ? "\"" + extras[i] + "\"" : extras[i]);
+        }
+        return strText;
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && nColon != std::string::npos)
         return strWhat.substr(0, nColon) + " needs a value";
@@ -365,7 +370,7 @@ int Run(std::vector<std::string> args)
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        std::cerr << "sightlines-host: " << ParseErrorText(error) << "\n" << USAGE;
+        std::cerr << "sightlines-host: " << ParseErrorText(error, app.remaining(true)) << "\n" << USAGE;
         return EXIT_CANNOT_START;
     }
 

@@ -28,6 +28,8 @@ chmod 444 home/PLUGINS/Sightlines.ini
 expect "it is read-only"
 chmod 200 home/PLUGINS/Sightlines.ini
 expect "it could not be read at start-up, so it was kept as it is"
+# The start said why, in the system's words.
+grep -q "Sightlines.ini: it cannot be read (Permission denied): " out || { echo "no reason at the start:"; cat out; status=1; }
 chmod 644 home/PLUGINS/Sightlines.ini
 chmod 555 home/PLUGINS
 expect "the folder PLUGINS is not writable"

@@ -31,6 +31,11 @@ echo "exit $?"
 echo "exit $?"
 "$HOST" demo stray
 echo "exit $?"
+# Several, named as typed; a second subcommand is one of them.
+"$HOST" demo stray "two words"
+echo "exit $?"
+"$HOST" demo play game.json
+echo "exit $?"
 "$HOST" play
 echo "exit $?"
 # Two games that differ only in case: a name in neither case asks which, each exact one opens.
