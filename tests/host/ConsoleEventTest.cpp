@@ -81,6 +81,21 @@ TEST_F(ConsoleEventTest, ABreakEndsTheReadAtThePrompt)
     EXPECT_EQ(TakeSignal(), SIGBREAK);
 }
 
+// The console ends the prompt's read at a Ctrl-C before the handler has run: the read waits for it,
+// for the second Ctrl-C of a session as for the first, or it would take the line for the end of input.
+TEST_F(ConsoleEventTest, EachCtrlCIsWaitedForAfterTheReadEnds)
+{
+    for (int i = 0; i < 2; ++i) {
+        std::thread late([] {
+            ::Sleep(100);
+            OnConsoleEvent(CTRL_C_EVENT);
+        });
+        EXPECT_TRUE(WaitForSignal(5000)) << i;
+        late.join();
+        EXPECT_EQ(TakeSignal(), SIGINT) << i;
+    }
+}
+
 // Last: the session it closes stays closed.
 TEST_F(ConsoleEventTest, ClosedConsoleEndsTheReadAndWaitsForTheSessionToClose)
 {
