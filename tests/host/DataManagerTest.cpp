@@ -102,3 +102,25 @@ TEST(DataManagerTest, ASettingInCyrillicIsReadBackAsWritten)
     ASSERT_TRUE(read.Lookup(pszName, strValue));
     EXPECT_EQ(std::string(strValue.Str()), pszValue);
 }
+
+// A setting that cannot be written is said in the answer, and the setting is not kept as if it were.
+TEST(DataManagerTest, ASettingThatCannotBeWrittenIsSaidToBe)
+{
+    CTempFolder folder;
+    SGameData data;
+    CSettingsStore settings(folder.Path() + "/no folder/settings.json");
+    CQuietEvents events;
+    CHostDataManager manager(data, settings, events);
+    CMapStringToString write = Request("WriteRegistry", nullptr, nullptr, {});
+    write.SetAt("Name", "Sightlines\\flags");
+    write.SetAt("Sightlines\\flags", "0000");
+    CHostDataManager::EntryPoint(write);
+    CString strValue;
+    ASSERT_TRUE(write.Lookup("LastError", strValue));
+    EXPECT_EQ(std::string(strValue.Str()), "the settings cannot be written");
+    EXPECT_TRUE(manager.SettingsFailed());
+    CMapStringToString read = Request("ReadRegistry", nullptr, nullptr, {});
+    read.SetAt("Name", "Sightlines\\flags");
+    CHostDataManager::EntryPoint(read);
+    EXPECT_TRUE(read.Lookup("LastError", strValue));
+}

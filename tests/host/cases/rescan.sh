@@ -12,11 +12,12 @@ SCRIPT
 echo "exit $?"
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini
 # A game whose turns begin past 1 and have a gap: the count the host gives is its newest turn's
-# number, so the rescan reaches the turns below the newest.
+# number, so the rescan reaches the turns below the newest. A relation may be left empty.
 cat > late.json <<'JSON'
 {"games": [{"name": "Late", "races": [{"name": "Me"}, {"name": "Early"}, {"name": "Gone"}],
   "turns": [
-    {"number": 3, "planets": [{"id": "1", "owner": "Early"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
+    {"number": 3, "planets": [{"id": "1", "owner": "Early"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1},
+      {"name": "Early", "relation": "", "shipTypes": 0}]},
     {"number": 5, "planets": [{"id": "2", "owner": "Gone"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
     {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]},
   {"name": "The Long Campaign of the Outer Spiral Arm, Second Season for Veterans", "races": [{"name": "Me"}],
