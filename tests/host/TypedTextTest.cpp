@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -142,4 +144,24 @@ TEST(TypedTextTest, Windows1251TextIsShownInUtf8)
         strLongUtf8 += "\xd0\xb6";
     EXPECT_EQ(ToUtf8(strLong), strLongUtf8);
     EXPECT_EQ(ToCp1251(strLongUtf8), strLong);
+}
+
+// A thread's first conversion is not failed by what an earlier call left in errno.
+TEST(TypedTextTest, AConversionIsNotFailedByAnEarlierError)
+{
+    std::string strCp1251, strUtf8, strError;
+    std::thread first([&] {
+        try {
+            errno = ENOMEM;
+            strCp1251 = ToCp1251("\xd0\x96");
+            errno = ENOMEM;
+            strUtf8 = ToUtf8("\xc6");
+        } catch (const std::exception& error) {
+            strError = error.what();
+        }
+    });
+    first.join();
+    EXPECT_EQ(strError, "");
+    EXPECT_EQ(strCp1251, "\xc6");
+    EXPECT_EQ(strUtf8, "\xd0\x96");
 }

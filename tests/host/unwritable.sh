@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Why the race file was not written, as an ordinary user is told at the close: the file made
-# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable. Root
+# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable, the
+# home not writable. Root
 # may write anything: run as root, the sessions run as nobody; skipped (77) when that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
@@ -33,4 +34,7 @@ grep -q "Sightlines.ini: it cannot be read (Permission denied): " out || { echo 
 chmod 644 home/PLUGINS/Sightlines.ini
 chmod 555 home/PLUGINS
 expect "the folder PLUGINS is not writable"
+# A home with no PLUGINS folder that cannot take one; its lock file was made before.
+chmod 755 home/PLUGINS && rm -r home/PLUGINS && chmod 555 home
+expect "the home folder is not writable"
 exit $status
