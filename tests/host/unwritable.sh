@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Why the race file was not written, as an ordinary user is told at the close: the file made
 # read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable, the
-# home not writable. Root
-# may write anything: run as root, the sessions run as nobody; skipped (77) when that cannot be done.
+# home not writable. Root may write anything: run as root, the sessions run as nobody; skipped (77)
+# when that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
