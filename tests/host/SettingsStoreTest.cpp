@@ -200,6 +200,23 @@ TEST(SettingsStoreTest, ASecondWriteKeepsAChangeMadeElsewhereAfterTheFirst)
     EXPECT_TRUE(store.TakeWarnings().empty());
 }
 
+// A file read when what it was on disk could not be told is never taken for a newer save: this
+// session's values stand, and the file as it was is kept.
+TEST(SettingsStoreTest, AFileReadWithoutItsIdentityIsNoNewerSave)
+{
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"flags", "1111"}, {"other", "x"}}));
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_IDENTITY ? 1 : 0; });
+    CSettingsStore store(folder.Path() + "/settings.json");
+    FxSetFileFaultHook(nullptr);
+    WriteFile("settings.json", Json({{"flags", "1111"}, {"other", "y"}, {"theirs", "t"}}));
+    ASSERT_TRUE(store.Write("flags", "0111")) << store.LastError();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")),
+              nlohmann::json({{"flags", "0111"}, {"other", "x"}, {"theirs", "t"}}));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json.bak"))["other"], "y");
+    EXPECT_EQ(store.TakeWarnings().size(), 1u);
+}
+
 #ifndef _WIN32
 // A file that is there but cannot be looked at is no missing one: the host stops rather than start
 // without it and write over it. (Windows has no link loops of its own.)
