@@ -111,6 +111,12 @@ TEST(WindowTest, AnExtendedTemplateIsRefusedNotMisread)
     EXPECT_EQ(std::string(box.strClass.Str()), "Button");
     EXPECT_EQ(std::string(box.strText.Str()), "Box");
     EXPECT_EQ(std::vector<int>({box.x, box.y, box.cx, box.cy}), std::vector<int>({1, 1, 50, 10}));
+    // Each item of several, each read from where the one before it ends.
+    ASSERT_TRUE(AfxLoadDialogTemplate(hModule, 4003, data));
+    ASSERT_EQ(data.items.size(), 2u);
+    EXPECT_EQ(data.items[1].nID, 4011u);
+    EXPECT_EQ(std::string(data.items[1].strText.Str()), "Second box");
+    EXPECT_EQ(data.items[1].y, 12);
     EXPECT_FALSE(AfxLoadDialogTemplate(hModule, 4002, data));
     CWnd parent;
     ASSERT_TRUE(parent.Create("SightlinesTestWindow", "Parent", 0, {0, 0, 200, 100}, nullptr, 0));
