@@ -297,6 +297,10 @@ TEST_F(TerminalTest, CyrillicIsReadInTheCLocale)
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("select \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b\r");
     EXPECT_TRUE(host.WaitFor("selected 1 row")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    // Completion after those letters.
+    host.Type("select \xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b Kr\t\r");
+    EXPECT_TRUE(host.WaitFor("selected 2 rows")) << host.Output();
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }

@@ -36,6 +36,9 @@ echo "exit $?"
 echo "exit $?"
 "$HOST" demo play game.json
 echo "exit $?"
+# An argument before an unknown option is still an argument; a tab is a blank as a space is.
+"$HOST" demo stray --bogus "$(printf 'tab\tbed')"
+echo "exit $?"
 "$HOST" play
 echo "exit $?"
 # Two games that differ only in case: a name in neither case asks which, each exact one opens.
