@@ -91,7 +91,10 @@ TEST(CStringListTest, WalksFromTheHeadAndRemovesAtTheTail)
     list.AddTail("Planet");
     list.AddTail("12");
     EXPECT_EQ(list.RemoveTail(), "12");
-    list.AddTail("13");
+    // The position AddTail gives is the new item's.
+    POSITION posAdded = list.AddTail("13");
+    EXPECT_EQ(list.GetNext(posAdded), "13");
+    EXPECT_EQ(posAdded, nullptr);
     std::vector<std::string> items;
     for (POSITION pos = list.GetHeadPosition(); pos;)
         items.push_back(list.GetNext(pos).Str());
