@@ -17,6 +17,14 @@ if [ ! -d "$tree" ]; then
 fi
 git -C "$tree" checkout --detach -q -f "$(git rev-parse "${COMMIT:-HEAD}")" || exit 1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}
+# A slip that crashes a Windows test starts Wine's debugger, which can wait for good: it is ended
+# after a while, and the crash fails the test as it should.
+( while kill -0 $$ 2> /dev/null; do
+    for pid in $(pgrep -f 'winedbg --auto'); do
+      [ "$(ps -o etimes= -p "$pid" | tr -d ' ')" -gt 30 ] 2> /dev/null && kill "$pid" 2> /dev/null
+    done
+    sleep 10
+  done ) &
 
 build() { # PRESET
   (cd "$tree" && { [ -d "build/$1" ] || cmake --preset "$1" > /dev/null; } && cmake --build --preset "$1" > /dev/null 2>&1)
