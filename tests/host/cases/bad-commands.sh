@@ -37,7 +37,7 @@ echo "exit $?"
 "$HOST" demo play game.json
 echo "exit $?"
 # An argument before an unknown option is still an argument; a tab is a blank as a space is.
-"$HOST" demo stray --bogus "$(printf 'tab\tbed')"
+"$HOST" demo stray "$(printf 'tab\tbed')" --bogus
 echo "exit $?"
 "$HOST" play
 echo "exit $?"
