@@ -14,19 +14,20 @@ iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini
 # A game whose turns begin past 1 and have a gap: the count the host gives is its newest turn's
 # number, so the rescan reaches the turns below the newest. A relation may be left empty.
 cat > late.json <<'JSON'
-{"games": [{"name": "Late", "races": [{"name": "Me"}, {"name": "Early"}, {"name": "Gone"}],
+{"games": [{"name": "The Long Campaign of the Outer Spiral Arm, Second Season for Veterans", "races": [{"name": "Me"}],
+  "turns": [{"number": 1, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]},
+  {"name": "Late", "races": [{"name": "Me"}, {"name": "Early"}, {"name": "Gone"}],
   "turns": [
     {"number": 3, "planets": [{"id": "1", "owner": "Early"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1},
       {"name": "Early", "relation": "", "shipTypes": 0}]},
     {"number": 5, "planets": [{"id": "2", "owner": "Gone"}], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]},
-    {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]},
-  {"name": "The Long Campaign of the Outer Spiral Arm, Second Season for Veterans", "races": [{"name": "Me"}],
-  "turns": [{"number": 1, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]}]}
+    {"number": 6, "planets": [], "races": [{"name": "Me", "relation": "Self", "shipTypes": 1}]}]}]}
 JSON
 printf '%s\n' 'open Late 6' 'command Rescan' > late-script
 "$HOST" --home home-late --plugin "$MODULE" play late.json --script late-script > /dev/null
 echo "late turns: exit $?"
-# The games list shows them as runs: 3, 5-6 (4 is no turn of it); in a file, a long line stays one line.
+# The games list shows them as runs: 3, 5-6 (4 is no turn of it); in a file, a long line stays one line;
+# the word on games counted as filtered comes for any such game, not only the last.
 printf 'games\nopen Late 4\n' | "$HOST" --home home-late --plugin "$MODULE" play late.json
 iconv -f CP1251 -t UTF-8 home-late/PLUGINS/Sightlines.ini
 # With no game filtered, the games list has no word on games counted as filtered.
