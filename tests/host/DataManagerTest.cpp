@@ -29,6 +29,16 @@ CMapStringToString Request(const char* pszFunction, const char* pszGame, const c
     return map;
 }
 
+// A request for a setting of the plug-in's: its name, and for a write its value under that name.
+CMapStringToString SettingRequest(const char* pszFunction, const char* pszName, const char* pszValue = nullptr)
+{
+    CMapStringToString map = Request(pszFunction, nullptr, nullptr, {});
+    map.SetAt("Name", pszName);
+    if (pszValue)
+        map.SetAt(pszName, pszValue);
+    return map;
+}
+
 } // namespace
 
 TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
@@ -46,8 +56,7 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         const char* pszKey; // the answer's key, or "LastError"
         const char* pszValue;
     };
-    CMapStringToString named = Request("ReadRegistry", nullptr, nullptr, {});
-    named.SetAt("Name", "Missing");
+    CMapStringToString named = SettingRequest("ReadRegistry", "Missing");
     const SCase cases[] = {
         {Request("ReadRegistry", nullptr, nullptr, {}), "LastError", "no setting named"},
         {named, "LastError", "no setting Missing"},
@@ -88,16 +97,13 @@ TEST(DataManagerTest, ASettingInCyrillicIsReadBackAsWritten)
     CHostDataManager manager(data, settings, events);
     const char* const pszName = "Sightlines\\\xe8\xe3\xf0\xe0";   // "игра"
     const char* const pszValue = "\xc7\xe5\xec\xeb\xff\xed\xe5"; // "Земляне"
-    CMapStringToString write = Request("WriteRegistry", nullptr, nullptr, {});
-    write.SetAt("Name", pszName);
-    write.SetAt(pszName, pszValue);
+    CMapStringToString write = SettingRequest("WriteRegistry", pszName, pszValue);
     CHostDataManager::EntryPoint(write);
     CString strValue;
     EXPECT_FALSE(write.Lookup("LastError", strValue)) << strValue.Str();
     EXPECT_NE(ReadFile(folder.Path() + "/settings.json").find("\xd0\x97\xd0\xb5\xd0\xbc\xd0\xbb\xd1\x8f\xd0\xbd\xd0\xb5"),
               std::string::npos);
-    CMapStringToString read = Request("ReadRegistry", nullptr, nullptr, {});
-    read.SetAt("Name", pszName);
+    CMapStringToString read = SettingRequest("ReadRegistry", pszName);
     CHostDataManager::EntryPoint(read);
     ASSERT_TRUE(read.Lookup(pszName, strValue));
     EXPECT_EQ(std::string(strValue.Str()), pszValue);
@@ -111,16 +117,13 @@ TEST(DataManagerTest, ASettingThatCannotBeWrittenIsSaidToBe)
     CSettingsStore settings(folder.Path() + "/no folder/settings.json");
     CQuietEvents events;
     CHostDataManager manager(data, settings, events);
-    CMapStringToString write = Request("WriteRegistry", nullptr, nullptr, {});
-    write.SetAt("Name", "Sightlines\\flags");
-    write.SetAt("Sightlines\\flags", "0000");
+    CMapStringToString write = SettingRequest("WriteRegistry", "Sightlines\\flags", "0000");
     CHostDataManager::EntryPoint(write);
     CString strValue;
     ASSERT_TRUE(write.Lookup("LastError", strValue));
     EXPECT_EQ(std::string(strValue.Str()), "the settings cannot be written");
     EXPECT_TRUE(manager.SettingsFailed());
-    CMapStringToString read = Request("ReadRegistry", nullptr, nullptr, {});
-    read.SetAt("Name", "Sightlines\\flags");
+    CMapStringToString read = SettingRequest("ReadRegistry", "Sightlines\\flags");
     CHostDataManager::EntryPoint(read);
     EXPECT_TRUE(read.Lookup("LastError", strValue));
 }
