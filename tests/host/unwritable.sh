@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Why the race file was not written, as an ordinary user is told at the close: the file made
-# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable, the
-# home not writable. Root may write anything: run as root, the sessions run as nobody; skipped (77)
-# when that cannot be done.
+# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable or not
+# searchable, the home not writable. Root may write anything: run as root, the sessions run as
+# nobody; skipped (77) when that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -33,6 +33,9 @@ expect "it could not be read at start-up, so it was kept as it is"
 grep -q "Sightlines.ini: it cannot be read (Permission denied): " out || { echo "no reason at the start:"; cat out; status=1; }
 chmod 644 home/PLUGINS/Sightlines.ini
 chmod 555 home/PLUGINS
+expect "the folder PLUGINS is not writable"
+# Writable, but not to be entered: no file in it can be made either.
+chmod 655 home/PLUGINS
 expect "the folder PLUGINS is not writable"
 # A home with no PLUGINS folder that cannot take one; its lock file was made before.
 chmod 755 home/PLUGINS && rm -r home/PLUGINS && chmod 555 home
