@@ -52,14 +52,17 @@ TEST_F(TreeCtrlTest, AnItemDeletedTakesItsChildrenWithIt)
 {
     HTREEITEM hParent = m_tree.InsertItem("parent");
     HTREEITEM hChild = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, "child", 0, 0, 0, 0, 42, hParent, TVI_LAST);
+    HTREEITEM hGrandchild = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, "grandchild", 0, 0, 0, 0, 43, hChild, TVI_LAST);
     HTREEITEM hKept = m_tree.InsertItem("kept");
     ASSERT_TRUE(m_tree.DeleteItem(hParent));
     EXPECT_EQ(m_tree.GetCount(), 1u);
     EXPECT_EQ(m_tree.GetRootItem(), hKept);
-    // The child's handle is no item any more.
-    EXPECT_EQ(m_tree.GetItemMask(hChild), 0u);
-    EXPECT_EQ(m_tree.GetItemData(hChild), 0);
-    EXPECT_EQ(m_tree.GetParentItem(hChild), nullptr);
+    // The handles below it, however deep, are no items any more.
+    for (HTREEITEM hGone : {hChild, hGrandchild}) {
+        EXPECT_EQ(m_tree.GetItemMask(hGone), 0u);
+        EXPECT_EQ(m_tree.GetItemData(hGone), 0);
+        EXPECT_EQ(m_tree.GetParentItem(hGone), nullptr);
+    }
 }
 
 TEST_F(TreeCtrlTest, ItemsStandWhereTheyArePutUnderTheirParents)

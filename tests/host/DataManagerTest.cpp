@@ -67,6 +67,8 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         {Request("Get", pszRim, "1", {"Planet", "999"}), "LastError", "no planet 999"},
         {Request("Get", pszRim, "1", {"Planet", "12"}), "Owner", "Velari"},
         {Request("Selection", nullptr, nullptr, {"18"}), "LastError", "Selection takes a plug-in number and Name"},
+        {Request("Selection", nullptr, nullptr, {"18", "Name", "Player"}), "LastError",
+         "Selection takes a plug-in number and Name"},
         {Request("Frobnicate", nullptr, nullptr, {}), "LastError", "unknown function Frobnicate"},
         {Request("List", pszRim, "9", {"Planets"}), "LastError", "no turn 9"},
         {Request("List", pszRim, "1", {"ShipTypes", "Nobody"}), "LastError", "no race Nobody"},

@@ -41,16 +41,18 @@ TEST(HomeLockTest, ASecondHostIsToldWhichProcessHoldsTheHome)
                                                      "; quit it first, or give another --home");
         }
     }
-    // A lock file another program emptied still keeps the home; the refusal names no process.
-    {
+    // A lock file another program rewrote or emptied still keeps the home; the refusal names the
+    // process without the line's end and blanks, or no process.
+    for (const char* pszWritten : {"4242 \r\n", ""}) {
         CHomeLock lock(folder.Path());
-        WriteFile(folder.Path() + "/.sightlines-host.lock", "");
+        WriteFile(folder.Path() + "/.sightlines-host.lock", pszWritten);
         try {
             CHomeLock second(folder.Path());
             ADD_FAILURE() << "a second host on a home in use";
         } catch (const CHomeLockError& error) {
-            EXPECT_EQ(std::string(error.what()), "another sightlines-host is using the home " + folder.Path() +
-                                                     "; quit it first, or give another --home");
+            EXPECT_EQ(std::string(error.what()), std::string("another sightlines-host") +
+                                                     (*pszWritten ? " (process 4242)" : "") + " is using the home " +
+                                                     folder.Path() + "; quit it first, or give another --home");
         }
     }
     // Gone with its host, and the process id with it.

@@ -162,9 +162,10 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
         {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
          {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
-        // A pair for U+1F600, half a pair, and a last byte alone.
+        // A pair for U+1F600, half a pair, two second halves (each alone), and a last byte alone.
         {"UTF-16 beyond Windows-1251, and characters not whole",
-         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\nR\r\n").append("\x41"), {"+G:R|\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\nR\r\n").append("\x41"),
+         {"+G:R|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };
@@ -529,24 +530,30 @@ TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
 #ifndef _WIN32
 TEST_F(RaceFileTest, RaceFileThatIsALinkStaysOne)
 {
-    std::filesystem::create_directories("real");
-    WriteFile("real/races.ini", "+Old\r\nR\r\n\r\n");
-    std::filesystem::permissions("real/races.ini", std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write |
-                                                       std::filesystem::perms::group_read);
-    std::filesystem::create_directories("PLUGINS");
-    std::filesystem::create_symlink("../real/races.ini", "PLUGINS/Sightlines.ini");
-    CGameList games;
-    games.AddRace("G", "New");
-    ASSERT_TRUE(games.Save("PLUGINS/Sightlines.ini"));
-    EXPECT_TRUE(std::filesystem::is_symlink("PLUGINS/Sightlines.ini"));
-    EXPECT_EQ(std::filesystem::read_symlink("PLUGINS/Sightlines.ini"), "../real/races.ini");
-    EXPECT_EQ(ReadFile("real/races.ini"), "-G\r\nNew\r\n\r\n");
-    EXPECT_EQ(std::filesystem::status("real/races.ini").permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
-    EXPECT_EQ(ReadFile("real/races.ini.bak"), "+Old\r\nR\r\n\r\n");
-    EXPECT_FALSE(FileExists("PLUGINS/Sightlines.ini.bak"));
+    // A link made relative to its folder, and one made with the whole path.
+    std::string strAbsolute = (std::filesystem::current_path() / "real" / "races.ini").string();
+    for (const std::string& strTarget : {std::string("../real/races.ini"), strAbsolute}) {
+        std::filesystem::remove_all("real");
+        std::filesystem::remove_all("PLUGINS");
+        std::filesystem::create_directories("real");
+        WriteFile("real/races.ini", "+Old\r\nR\r\n\r\n");
+        std::filesystem::permissions("real/races.ini", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write |
+                                                           std::filesystem::perms::group_read);
+        std::filesystem::create_directories("PLUGINS");
+        std::filesystem::create_symlink(strTarget, "PLUGINS/Sightlines.ini");
+        CGameList games;
+        games.AddRace("G", "New");
+        ASSERT_TRUE(games.Save("PLUGINS/Sightlines.ini")) << strTarget;
+        EXPECT_TRUE(std::filesystem::is_symlink("PLUGINS/Sightlines.ini")) << strTarget;
+        EXPECT_EQ(std::filesystem::read_symlink("PLUGINS/Sightlines.ini"), strTarget);
+        EXPECT_EQ(ReadFile("real/races.ini"), "-G\r\nNew\r\n\r\n") << strTarget;
+        EXPECT_EQ(std::filesystem::status("real/races.ini").permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read);
+        EXPECT_EQ(ReadFile("real/races.ini.bak"), "+Old\r\nR\r\n\r\n") << strTarget;
+        EXPECT_FALSE(FileExists("PLUGINS/Sightlines.ini.bak")) << strTarget;
+    }
 }
 
 TEST_F(RaceFileTest, LinksPlantedAtTheSavesNamesAreNotFollowed)
