@@ -4,6 +4,8 @@ fly
 help fly
 racefile
 table
+select
+command 1
 open
 open Nowhere
 open "Andromeda Rim" 9
