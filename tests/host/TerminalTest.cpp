@@ -1,6 +1,7 @@
 // The host at a real terminal: a pseudo-terminal, keys typed into it, signals sent to the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -218,6 +219,8 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_TRUE(Saved());
+    // What was typed shows once, as the editor shows it: no echo of it as a script's lines have.
+    EXPECT_EQ(host.Output().find("\n> "), std::string::npos) << host.Output();
 }
 
 // On a narrow terminal, help and the race table keep every line within it, breaking between words.
@@ -267,7 +270,13 @@ TEST_F(TerminalTest, TextsOnATinyTerminalKeepLinesOfTwenty)
     EXPECT_NE(host.Output().find("race table of\r\n\"Andromeda Rim\",\r\nturn 2, filtering\r\noff:\r\n"),
               std::string::npos)
         << host.Output();
-    host.Type("quit\r");
+    // Candidates wider than the terminal: one to a line.
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \t");
+    host.Type("\t");
+    EXPECT_TRUE(host.WaitFor("\nAndromeda Rim\r\n")) << host.Output();
+    EXPECT_TRUE(host.WaitFor("\nPegasus Drift\r\n")) << host.Output();
+    host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
@@ -711,6 +720,34 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
         EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
                   (std::vector<std::string>{"old" + std::to_string(nOld), "games", "quit", "about", "quit"}));
     }
+}
+
+// A session that typed more lines than the history holds keeps its own last ones.
+TEST_F(TerminalTest, HistoryOfALongSessionKeepsItsLastLines)
+{
+    std::string strState = (m_home / "state").string();
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    // Comments, a hundred at a time, each seen back before the next are typed.
+    for (int nFirst = 1; nFirst <= 1005; nFirst += 100) {
+        std::string strKeys;
+        int nLast = std::min(nFirst + 99, 1005);
+        for (int i = nFirst; i <= nLast; ++i)
+            strKeys += "#" + std::to_string(i) + "\r";
+        host.Type(strKeys);
+        ASSERT_TRUE(host.WaitFor(std::string(PROMPT) + "#" + std::to_string(nLast) + "\r\n")) << nLast;
+    }
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_EQ(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
+    std::vector<std::string> lines;
+    std::ifstream history(strState + "/sightlines-host/history");
+    for (std::string strLine; std::getline(history, strLine);)
+        lines.push_back(strLine);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[1], "#7");
+    EXPECT_EQ(lines[999], "#1005");
+    EXPECT_EQ(lines[1000], "quit");
 }
 
 // A state folder that is no absolute path is passed over, as the desktop's convention asks; the
