@@ -1,5 +1,9 @@
-// The host's view of a plug-in's page: only auto check boxes are boxes to tick.
+// The host's view of a plug-in's page: only auto check boxes are boxes to tick; an item without a
+// page is passed over.
 #include "ConfigWindow.h"
+#include "Engine.h"
+#include "SampleGame.h"
+#include "TempFolder.h"
 #include "framework/DialogTemplate.h"
 
 #include <gtest/gtest.h>
@@ -43,4 +47,27 @@ TEST(ConfigWindowTest, OnlyCheckBoxesAreShownAsBoxes)
     EXPECT_EQ(CConfigWindow::CheckBoxTexts(page), (std::vector<std::string>{"Ticked box", "Box"}));
     ASSERT_NE(CConfigWindow::FindControl(page, "Radio"), nullptr);
     EXPECT_EQ(CConfigWindow::FindControl(page, "4104"), CConfigWindow::FindControl(page, "Apply"));
+}
+
+// An item a plug-in put under Plug-ins without a page (one it could not make) is passed over at OK;
+// the page beside it is applied.
+TEST(ConfigWindowTest, AnItemWithoutAPageIsPassedOverAtOk)
+{
+    CTempFolder home;
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    CQuietEvents events;
+    CEngine engine(std::move(data), {}, SIGHTLINES_MODULE_PATH, false, events);
+    CConfigWindow& config = engine.OpenConfig();
+    CTreeCtrl* pTree = reinterpret_cast<CTreeCtrl*>(static_cast<uintptr_t>(std::stoull(config.TreeAddress())));
+    HTREEITEM hPlugins = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(std::stoull(config.ItemHandle())));
+    ASSERT_NE(pTree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Pageless", 0, 0, 0, 0, 0, hPlugins, TVI_LAST), nullptr);
+    CDialog* pPage = engine.OptionsPage();
+    ASSERT_NE(pPage, nullptr);
+    pPage->CheckDlgButton(3000, BST_UNCHECKED); // "Show races when war"
+    engine.ApplyConfigPages();
+    engine.ConfirmConfig();
+    std::string strNotWritten;
+    ASSERT_TRUE(engine.Close(strNotWritten));
+    EXPECT_NE(ReadFile("settings.json").find("\"0111\""), std::string::npos) << ReadFile("settings.json");
 }

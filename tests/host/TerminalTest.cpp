@@ -508,10 +508,13 @@ TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
         strGame += std::string(strGame.back() == '[' ? "" : ",") + R"({"name": ")" + pszName +
                    R"(", "races": [{"name": "A"}], "turns": [)";
         for (int t = 1; t <= 3000; ++t) {
+            // Later's first turn shows nothing met: opened, it is asked about and still gets no entry.
+            bool bEmpty = t == 1 && std::string(pszName) == "Later";
             strGame += std::string(t > 1 ? "," : "") + R"({"number": )" + std::to_string(t) + R"(, "planets": [)";
-            for (int p = 1; p <= 20; ++p)
+            for (int p = 1; p <= 20 && !bEmpty; ++p)
                 strGame += std::string(p > 1 ? "," : "") + R"({"id": ")" + std::to_string(p) + R"(", "owner": "A"})";
-            strGame += R"(], "races": [{"name": "A", "relation": "Peace", "shipTypes": 1}]})";
+            strGame += R"(], "races": [{"name": "A", "relation": "Peace", "shipTypes": )" + std::string(bEmpty ? "0" : "1") +
+                       "}]}";
         }
         strGame += "]}";
     }
@@ -519,6 +522,10 @@ TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
     std::string strGameFile = (m_home.parent_path() / ("two-games-" + std::to_string(::getpid()) + ".json")).string();
     std::ofstream(strGameFile) << strGame;
     CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    // What an earlier command asked of a game does not count as scanning it.
+    host.Type("open Later 1\r");
+    ASSERT_TRUE(host.WaitFor("opened \"Later\", turn 1")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("gameslist\r");
     ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();

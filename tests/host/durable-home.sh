@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A home the host makes is made durable before anything is saved in it: each folder it makes is
-# synced in its parent (seen with strace), so that a power cut cannot take the folders and leave the
-# race file saved in them nowhere. Skipped (77) without strace.
+# A home the host makes is made durable before anything is saved in it: each folder it or the
+# plug-in makes is synced in its parent (seen with strace), before a file is made in it, so that a
+# power cut cannot take the folders and leave the race file saved in them nowhere. Skipped (77) without strace.
 # Usage: durable-home.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -14,13 +14,17 @@ printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' > script
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o trace -e trace=mkdir,mkdirat,openat,fsync \
   "$HOST" --home "$work/new/deep/home" --plugin "$MODULE" play "$SAMPLE" --script script > out 2>&1 ||
   { cat out; echo "the session failed"; exit 1; }
-# The parents of the folders made, each opened as a folder and synced.
+# The parents of the folders made, each opened as a folder and synced, before any file is made in
+# the new folder (the plug-in's PLUGINS too, before the race file goes in it).
 awk 'match($0, /mkdir(at)?\((AT_FDCWD, )?"[^"]*"/) && / = 0$/ {
        path = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", path); sub(/"$/, "", path)
-       parent = path; sub(/\/[^\/]*$/, "", parent); want[parent] = 1; next }
+       parent = path; sub(/\/[^\/]*$/, "", parent); want[parent] = 1; made[path] = parent; next }
      index($0, "O_DIRECTORY") && match($0, /"[^"]*"/) && match($0, /= [0-9]+$/) {
        split($0, quoted, "\""); fd = substr($0, RSTART + 2) + 0; opened[fd] = quoted[2]; next }
-     match($0, /fsync\([0-9]+\) +=/) && / = 0$/ { fd = substr($0, RSTART + 6) + 0; if (fd in opened) synced[opened[fd]] = 1 }
+     match($0, /fsync\([0-9]+\) +=/) && / = 0$/ { fd = substr($0, RSTART + 6) + 0; if (fd in opened) synced[opened[fd]] = 1; next }
+     index($0, "O_CREAT") && match($0, /"[^"]*"/) {
+       split($0, quoted, "\""); folder = quoted[2]; sub(/\/[^\/]*$/, "", folder)
+       if ((folder in made) && !(made[folder] in synced)) { print quoted[2] " made before " folder " was synced"; bad = 1 } }
      END { for (p in want) if (!(p in synced)) { print "not synced: " p; bad = 1 }; exit bad }' trace ||
   { cat trace; echo "a folder the host made was not synced in its parent"; exit 1; }
 for folder in new new/deep new/deep/home; do
