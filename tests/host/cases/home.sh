@@ -31,6 +31,10 @@ echo "bail: exit $?"
 # Inputs that are not regular files are refused with the reason.
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script .
 echo "script is a folder: exit $?"
+# A folder the system marks hidden (to Wine, one whose name begins with a dot) is a folder as well.
+mkdir .games
+"$HOST" --home home --plugin "$MODULE" play .games
+echo "game file is a hidden folder: exit $?"
 mkdir home2 && mkdir home2/settings.json
 "$HOST" --home home2 --plugin "$MODULE" play "$SAMPLE" --script opening
 echo "settings.json is a folder: exit $?"
