@@ -242,13 +242,16 @@ TEST(SettingsStoreTest, AFileHeldOpenElsewhereIsRefusedAsAccessIs)
     CTempFolder folder;
     WriteFile("settings.json", Json({{"flags", "1111"}}));
     CSettingsStore store(folder.Path() + "/settings.json");
-    HANDLE hHeld = ::CreateFileA("settings.json", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-    bool bWritten = store.Write("flags", "0111");
-    ::CloseHandle(hHeld);
-    EXPECT_FALSE(bWritten);
-    EXPECT_EQ(store.LastError(), std::strerror(EACCES));
-    EXPECT_EQ(ReadFile("settings.json"), Json({{"flags", "1111"}}));
+    // Held letting others write it but not replace it, and held for reading only.
+    for (DWORD nShare : {DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE), DWORD(FILE_SHARE_READ)}) {
+        HANDLE hHeld = ::CreateFileA("settings.json", GENERIC_READ, nShare, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+        bool bWritten = store.Write("flags", "0111");
+        ::CloseHandle(hHeld);
+        EXPECT_FALSE(bWritten) << nShare;
+        EXPECT_EQ(store.LastError(), std::strerror(EACCES)) << nShare;
+        EXPECT_EQ(ReadFile("settings.json"), Json({{"flags", "1111"}})) << nShare;
+    }
 }
 #endif
