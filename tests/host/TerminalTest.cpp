@@ -598,8 +598,8 @@ TEST_F(TerminalTest, CtrlCAbandonsAReload)
 TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
 {
     CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn((m_home / "state").string()));
-    // The start says so.
-    ASSERT_TRUE(host.WaitFor("quit to leave; Tab completes.")) << host.Output();
+    // The start says so, on a line of its own.
+    ASSERT_TRUE(host.WaitFor("\nType help for the commands, quit to leave; Tab completes.\r\n")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("ope\t");
     host.Type("and\t");

@@ -296,6 +296,9 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
     struct stat st;
     ASSERT_EQ(::stat(strShared.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // And the lock of its saves as any file of the user's.
+    ASSERT_EQ(::stat((strShared + "/Sightlines.ini.lock").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 #endif
 }
 
@@ -445,6 +448,20 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_EQ(ReadFile("race.ini"), strOld);
     EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    // And where the backup before cannot go back either, the name it is kept under is said.
+    s_nRenames = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME && ++s_nRenames >= 2 ? 1 : 0; });
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    CStringArray kept;
+    FxTakeSaveReports("race.ini", kept);
+    ASSERT_EQ(kept.GetSize(), 1);
+    std::string strReport = kept[0].GetString();
+    const std::string strKeptAs = "the backup before this save is kept as ";
+    ASSERT_EQ(strReport.rfind(strKeptAs, 0), 0u) << strReport;
+    EXPECT_EQ(ReadFile(strReport.substr(strKeptAs.size())), strOlder);
+    std::filesystem::remove(strReport.substr(strKeptAs.size()));
 #endif
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
