@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Why the race file was not written, as an ordinary user is told at the close: the file made
 # read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable or not
-# searchable, the home not writable. Root may write anything: run as root, the sessions run as
-# nobody; skipped (77) when that cannot be done.
+# searchable, the home not writable; and why a home that cannot take even its lock is refused at
+# the start. Root may write anything: run as root, the sessions run as nobody; skipped (77) when
+# that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -40,4 +41,10 @@ expect "the folder PLUGINS is not writable"
 # A home with no PLUGINS folder that cannot take one; its lock file was made before.
 chmod 755 home/PLUGINS && rm -r home/PLUGINS && chmod 555 home
 expect "the home folder is not writable"
+# A home that cannot take even the lock of a session: the host does not start, and says why.
+chmod 755 home && rm home/.sightlines-host.lock && chmod 555 home
+session; code=$?
+[ $code = 2 ] || { echo "a home that cannot be locked: exit $code"; status=1; }
+grep -q "home/.sightlines-host.lock: cannot lock the home: Permission denied" out ||
+  { echo "no reason for the home not locked:"; cat out; status=1; }
 exit $status

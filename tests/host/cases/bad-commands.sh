@@ -15,6 +15,7 @@ open "Andromeda Rim" 1
 select Nobody
 command Launch
 trace maybe
+about extra
 options
 tick Nothing
 ok
