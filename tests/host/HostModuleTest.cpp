@@ -1,6 +1,6 @@
 // A plug-in that needs a function its libraries do not have (one built for another framework), or
-// whose two names of an entry point lead to two functions, is refused as it loads, with the
-// function named, never left to fail at its first call mid-session.
+// whose two names of an entry point lead to two functions or lack one, is refused as it loads, with
+// the function named, never left to fail at its first call mid-session.
 #include "HostModule.h"
 #include "HostPlugin.h"
 
@@ -29,6 +29,14 @@ TEST(HostModuleTest, AModuleWhoseTwoNamesOfAnEntryDifferIsRefused)
         FAIL() << "loaded";
     } catch (const CPluginLoadError& error) {
         EXPECT_NE(std::string(error.what()).find(": OnLoad and _Z6OnLoadv are not one entry"), std::string::npos)
+            << error.what();
+    }
+    // One name of the two, the plain one only: the other is named, with the entry it stands for.
+    try {
+        CHostPlugin plugin(SIGHTLINES_PLAIN_MODULE);
+        FAIL() << "loaded";
+    } catch (const CPluginLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find(" lacks the export _Z6OnLoadv (OnLoad)"), std::string::npos)
             << error.what();
     }
 }

@@ -35,14 +35,15 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host d); COMP_CWORD=1; 
 completed=$(bash -c 'source "$1"; COMP_WORDS=(sightlines-host play --b); COMP_CWORD=2; _sightlines_host; echo "${COMPREPLY[*]}"' \
   _ "$work/prefix/share/bash-completion/completions/sightlines-host")
 [ "$completed" = --bail ] || { echo "completion of play --b gave: $completed"; exit 1; }
-# A subcommand typed whole, demo's option, an option with a short name too, --home=DIR (as one word
-# and as bash parts it at the sign), and a name with a blank kept whole.
+# A subcommand typed whole, demo's option, an option's short name and its long one, --home DIR and
+# --home=DIR (as one word and as bash parts it at the sign), and a name with a blank kept whole.
 complete_words() { # WORDS...: what the completion offers for the last, one per line
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _sightlines_host; printf "%s\n" "${COMPREPLY[@]}"' \
     _ "$work/prefix/share/bash-completion/completions/sightlines-host" "$@"
 }
 mkdir -p "$work/elsewhere/saves" && touch "$work/elsewhere/x y.json"
-for case in "demo|demo" "demo --k|--keep-home" "--he|--help" "--home=s|saves" "--home = s|saves" "play x|x y.json"; do
+for case in "demo|demo" "demo --k|--keep-home" "-h|-h" "--he|--help" "--home s|saves" "--home=s|saves" "--home = s|saves" \
+  "play x|x y.json"; do
   words=${case%%|*} expected=${case#*|}
   # shellcheck disable=SC2086
   completed=$(complete_words sightlines-host $words)

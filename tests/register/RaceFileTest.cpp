@@ -162,10 +162,11 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
         {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
          {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
-        // A pair for U+1F600, half a pair, two second halves (each alone), and a last byte alone.
+        // A pair for U+1F600, half a pair, two second halves (each alone), U+0080 (no character of
+        // Windows-1251, so left in UTF-8), and a last byte alone.
         {"UTF-16 beyond Windows-1251, and characters not whole",
-         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\nR\r\n").append("\x41"),
-         {"+G:R|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\nR\r\n").append("\x41"),
+         {"+G:R|\xc2\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };

@@ -16,6 +16,7 @@ select Nobody
 command Launch
 trace maybe
 about extra
+racefile extra
 options
 tick Nothing
 ok
