@@ -1,5 +1,6 @@
 # The menu commands, through the menu the plug-in declared.
 cat > script <<'SCRIPT'
+## A comment, as a script's are, whatever its marks.
 menu
 open "Andromeda Rim" 2
 command Enable
