@@ -111,3 +111,23 @@ TEST_F(TreeCtrlTest, ImagesAndItemsThatAreGone)
     for (HTREEITEM hGone : {hImaged, hPlain, hChild})
         EXPECT_EQ(m_tree.GetItemMask(hGone), 0u);
 }
+
+// A tree that goes takes its window with it, before its parent does: nothing is left to send a
+// message to an object that is no more.
+TEST_F(TreeCtrlTest, ATreeGoneTakesItsWindowWithIt)
+{
+    HWND hTree = nullptr;
+    {
+        CTreeCtrl tree;
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, {0, 0, 150, 200}, &m_frame, 2));
+        tree.InsertItem("item");
+        hTree = tree.GetSafeHwnd();
+        ASSERT_NE(hTree, nullptr);
+    }
+#ifdef _WIN32
+    EXPECT_FALSE(::IsWindow(hTree));
+#else
+    EXPECT_EQ(CWnd::FromHandle(hTree), nullptr);
+#endif
+    EXPECT_EQ(m_frame.GetDlgItem(2), nullptr);
+}
