@@ -37,12 +37,14 @@ check() { # PRESET: 0 when the tests pass
   esac
 }
 
-# The build each preset of the list starts from, unmutated, and its tests passing.
+# The build each preset of the list starts from, unmutated, and its tests passing; configured
+# again, so that a build made before takes the preset's settings as they are now.
 presets=()
 grep -q "^@ " "$slips" && presets+=(default)
 grep -q "^@w " "$slips" && presets+=(windows64-tests)
 for preset in "${presets[@]}"; do
-  build $preset && check $preset || { echo "mutate: $preset does not build or pass unmutated"; exit 1; }
+  (cd "$tree" && cmake --preset "$preset" > /dev/null) && build $preset && check $preset ||
+    { echo "mutate: $preset does not build or pass unmutated"; exit 1; }
 done
 
 n=0 planted=0 caught=0
