@@ -145,10 +145,15 @@ BOOL CMapStringToString::RemoveKey(const CString& key)
 
 void CMapStringToString::Compact()
 {
+    // An association that stays where it is is not moved onto itself: that would empty its texts.
     size_t nTo = 0;
-    for (size_t i = 0; i < m_assoc.size(); ++i)
-        if (!m_assoc[i].bRemoved)
-            m_assoc[nTo++] = std::move(m_assoc[i]);
+    for (size_t i = 0; i < m_assoc.size(); ++i) {
+        if (m_assoc[i].bRemoved)
+            continue;
+        if (nTo != i)
+            m_assoc[nTo] = std::move(m_assoc[i]);
+        ++nTo;
+    }
     m_assoc.resize(nTo);
     m_nRemoved = 0;
     std::unordered_map<CString, size_t>().swap(m_index);

@@ -123,6 +123,20 @@ TEST(CMapStringToStringTest, LookupsHoldAsTheMapGrowsAndShrinks)
     std::vector<std::string> keys = KeysInOrder(map);
     EXPECT_EQ(keys.front(), "1=1");
     EXPECT_EQ(keys.back(), "39=1521");
+    // Past half its keys removed, a map packs itself; still too large to search in place, it keeps
+    // every key and value that did not move, its first too, and finds them.
+    CMapStringToString packed;
+    for (int i = 1; i <= 60; ++i)
+        packed.SetAt(FxUltoa(static_cast<unsigned long long>(i)), FxUltoa(static_cast<unsigned long long>(i * i)));
+    for (int i = 60; i > 28; --i)
+        ASSERT_TRUE(packed.RemoveKey(FxUltoa(static_cast<unsigned long long>(i)))) << i;
+    EXPECT_EQ(packed.GetCount(), 28);
+    for (int i = 1; i <= 28; ++i) {
+        const CString* pValue = packed.PLookup(FxUltoa(static_cast<unsigned long long>(i)).GetString());
+        ASSERT_NE(pValue, nullptr) << i;
+        EXPECT_EQ(*pValue, FxUltoa(static_cast<unsigned long long>(i * i))) << i;
+    }
+    EXPECT_EQ(KeysInOrder(packed).front(), "1=1");
 }
 
 TEST(CMapStringToStringTest, EmptiedMapKeepsNoTableOfWhatItOnceHeld)

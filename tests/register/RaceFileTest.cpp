@@ -174,7 +174,8 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
         EXPECT_EQ(LoadText(c.strFile), c.expected) << c.pszName;
 }
 
-// Every character of Windows-1251, as the system puts it into UTF-8, reads back as its byte.
+// Every character of Windows-1251, as the system puts it into UTF-8, reads back as its byte: each
+// race named with its byte's number too, so that two characters read as each other's show.
 TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
 {
     std::string strFile = "+G\r\n";
@@ -182,7 +183,7 @@ TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
     for (int n = 0x80; n <= 0xFF; ++n) {
         if (n == 0x98)
             continue; // no character
-        std::string strRace = "x" + std::string(1, static_cast<char>(n)) + "x";
+        std::string strRace = "x" + std::string(1, static_cast<char>(n)) + std::to_string(n);
         races.push_back(strRace);
         strFile += Utf8FromCp1251(strRace) + "\r\n";
     }
