@@ -13,6 +13,7 @@ TEST(CStringTest, PiecesAndTrimming)
     EXPECT_EQ(str.Mid(2), "Alpha");
     EXPECT_EQ(str.Mid(2, 3), "Alp");
     EXPECT_EQ(str.Mid(4, 99), "pha");
+    EXPECT_EQ(str.Mid(4, -1), "");
     EXPECT_EQ(str.Mid(99), "");
     EXPECT_EQ(str.Left(4), "  Al");
     EXPECT_EQ(str.Left(-1), "");

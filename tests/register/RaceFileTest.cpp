@@ -792,12 +792,15 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         FX_FILE_STEP nFails;
         // The user's own file, of a group the user is not in.
         bool bOwnFileOfAnotherGroup;
+        // How many times the step fails: twice, the copy's write back over the file fails as well.
+        int nFailures = 1;
     };
     const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
                           {"shared by an access list", true, FX_FILE_OPEN, false},
                           {"a write that fails", false, FX_FILE_WRITE, false},
                           {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER, false},
-                          {"the user's own, of another group", false, FX_FILE_OPEN, true}};
+                          {"the user's own, of another group", false, FX_FILE_OPEN, true},
+                          {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
@@ -819,13 +822,24 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             // A step after the copy is made: a write over the file fails, and the copy goes back over
             // it; a copy not durable is never written over the file.
             static FX_FILE_STEP s_nStep;
-            static int s_nFailed = 0;
+            static int s_nFailed = 0, s_nFailures = 0;
             s_nStep = c.nFails;
+            s_nFailures = c.nFailures;
             if (c.nFails != FX_FILE_OPEN)
                 FxSetFileFaultHook([](FX_FILE_STEP n) {
-                    return n == s_nStep && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ == 0 ? 1 : 0;
+                    return n == s_nStep && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ < s_nFailures ? 1 : 0;
                 });
-            ::_exit(games.Save("race.ini") ? 0 : 1);
+            BOOL bSaved = games.Save("race.ini");
+            // Where no write back could be made, the name said is that of the file as it was.
+            CStringArray reports;
+            FxTakeSaveReports("race.ini", reports);
+            const std::string strKeptAs = "a write over it failed part way: the file as it was is kept as ";
+            for (int i = 0; i < reports.GetSize(); ++i) {
+                std::string strReport = reports[i].GetString();
+                if (strReport.rfind(strKeptAs, 0) == 0 && ReadFile(strReport.substr(strKeptAs.size())) != strOld)
+                    ::_exit(3);
+            }
+            ::_exit(bSaved ? 0 : reports.GetSize() == (c.nFailures > 1 ? 1 : 0) ? 1 : 4);
         }
         int nStatus = -1;
         ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
@@ -842,7 +856,11 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                       static_cast<ssize_t>(sizeof acl));
             EXPECT_EQ(std::memcmp(read, acl, sizeof acl), 0) << c.pszName;
         }
-        EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
+        // A file written over with nothing put back holds NUL bytes, which the next load knows.
+        if (c.nFailures > 1)
+            EXPECT_EQ(ReadFile("race.ini").find_first_not_of('\0'), std::string::npos) << c.pszName;
+        else
+            EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
         EXPECT_EQ(ReadFile("race.ini.bak"), strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }

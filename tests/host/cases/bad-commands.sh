@@ -10,6 +10,7 @@ open
 open Nowhere
 open "Andromeda Rim" 9
 open "Andromeda Rim" 1 extra
+WHY Andromeda Rim
 open "Andromeda Rim
 open "Andromeda Rim" 1
 select Nobody
