@@ -228,6 +228,20 @@ TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
     EXPECT_EQ(std::wstring(title), L"Туманность Вуали, turn 3 - Sightlines");
     EXPECT_EQ(m_pWindow->Engine().Turn(), 3u);
     EXPECT_EQ(Column(0).size(), m_pWindow->ShownRaces().size());
+    // The lists show the games in the files' order, and the game and turn open.
+    HWND hGames = ::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_GAMES);
+    const auto& games = m_pWindow->Engine().Data().games;
+    ASSERT_EQ(::SendMessageW(hGames, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(games.size()));
+    for (size_t i = 0; i < games.size(); ++i) {
+        wchar_t name[256] = {};
+        ::SendMessageW(hGames, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+        EXPECT_EQ(std::wstring(name), WideFromCp1251(games[i].strName)) << i;
+    }
+    EXPECT_EQ(::SendMessageW(hGames, CB_GETCURSEL, 0, 0), 1);
+    HWND hTurns = ::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_TURNS);
+    LRESULT nTurn = ::SendMessageW(hTurns, CB_GETCURSEL, 0, 0);
+    ASSERT_GE(nTurn, 0);
+    EXPECT_EQ(::SendMessageW(hTurns, CB_GETITEMDATA, nTurn, 0), 3);
 }
 
 TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
@@ -333,6 +347,9 @@ TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)
     ::GetWindowTextW(m_pWindow->Window(), title, 256);
     EXPECT_EQ(std::wstring(title), L"Новая, turn 7 - Sightlines");
     EXPECT_EQ(Column(0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
+    EXPECT_EQ(m_pWindow->Engine().GameFileCount(), 1u);
+    // Opened again, the file replaces itself: a reload reads it once.
+    ASSERT_TRUE(m_pWindow->OpenGameFiles({strGame}));
     EXPECT_EQ(m_pWindow->Engine().GameFileCount(), 1u);
 }
 
