@@ -1,14 +1,20 @@
 // A plug-in that needs a function its libraries do not have (one built for another framework), or
 // whose two names of an entry point lead to two functions or lack one, is refused as it loads, with
-// the function named, never left to fail at its first call mid-session.
+// the function named, never left to fail at its first call mid-session; a session's shortcut to a
+// command a plug-in lacks is refused.
+#include "GameData.h"
 #include "HostModule.h"
 #include "HostPlugin.h"
+#include "SampleGame.h"
+#include "Session.h"
+#include "TempFolder.h"
 
 #include "framework/Framework.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -70,4 +76,20 @@ TEST(HostModuleTest, EachEventCallsTheEntryOfItsName)
         EXPECT_STREQ(pfnLastCalled(), pszName);
     }
     CloseModule(hModule);
+}
+
+// A plug-in whose menu lacks a command the session has a shortcut for: the shortcut says so, and
+// sends nothing to the plug-in.
+TEST(HostModuleTest, AShortcutToACommandThePlugInLacksIsRefused)
+{
+    CTempFolder home;
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    std::ostringstream out, err;
+    CSession session(std::move(data), {}, SIGHTLINES_ECHO_MODULE, false, out, err);
+    ASSERT_TRUE(session.Execute("open \"Andromeda Rim\" 1")) << err.str();
+    EXPECT_FALSE(session.Execute("enable"));
+    EXPECT_EQ(err.str(), "error: the plug-in's menu has no \"Enable\"\n");
+    EXPECT_EQ(out.str().find("command \"Enable\""), std::string::npos) << out.str();
+    session.Quit();
 }
