@@ -137,6 +137,11 @@ TEST(CStdioFileTest, WriteErrorsThrowFileExceptions)
             file.Flush();
         },
         CFileException);
+    // What a close has still to write, and cannot, fails the close.
+    CStdioFile closed;
+    ASSERT_TRUE(closed.Open("/dev/full", CStdioFile::modeWrite));
+    closed.WriteString("a line\n");
+    EXPECT_THROW(closed.Close(), CFileException);
 }
 
 TEST(FileSystemTest, CurrentDirectoryAnswersAsThePlatformDoes)
