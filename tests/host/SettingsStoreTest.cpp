@@ -1,6 +1,11 @@
 // The host's settings shared by two homes: what another host saved meanwhile is kept, per setting.
 #include "SettingsStore.h"
 #include "TempFolder.h"
+#ifndef _WIN32
+#include "OrdinaryUser.h"
+
+#include <sys/stat.h>
+#endif
 #include "framework/FileFaults.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +223,27 @@ TEST(SettingsStoreTest, AFileReadWithoutItsIdentityIsNoNewerSave)
 }
 
 #ifndef _WIN32
+// A file that another program made unreadable since it was read is not written over: what it holds
+// cannot be taken in.
+TEST(SettingsStoreTest, AFileMadeUnreadableIsNotWrittenOver)
+{
+    CTempFolder folder;
+    WriteFile("settings.json", Json({{"flags", "1111"}, {"theirs", "t"}}));
+    EXPECT_EQ(RunAsOrdinaryUser(folder.Path(),
+                                [&] {
+                                    CSettingsStore store(folder.Path() + "/settings.json");
+                                    ::chmod("settings.json", 0200);
+                                    bool bWritten = store.Write("flags", "0111");
+                                    ::chmod("settings.json", 0600);
+                                    if (bWritten)
+                                        return std::string("written over a file it could not read");
+                                    return ReadFile("settings.json") == Json({{"flags", "1111"}, {"theirs", "t"}})
+                                               ? std::string()
+                                               : "the file changed: " + ReadFile("settings.json");
+                                }),
+              "");
+}
+
 // A file that is there but cannot be looked at is no missing one: the host stops rather than start
 // without it and write over it. (Windows has no link loops of its own.)
 TEST(SettingsStoreTest, AFileThatCannotBeLookedAtIsNoMissingOne)

@@ -143,6 +143,8 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
         {"header keeps leading blanks of the name", "+ G\r\nR\r\n", {"+ G:R"}},
         {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF+G\r\nR\r\n", {"+G:R"}},
         {"byte-order mark only at the very start", "+G\r\n\xEF\xBB\xBFR\r\n", {"+G:\xEF\xBB\xBFR"}},
+        // "яюр": the bytes of UTF-16's mark, but not at the file's start.
+        {"UTF-16's mark only at the very start", "+G\r\n\xFF\xFE\xF0\r\n", {"+G:\xFF\xFE\xF0"}},
         {"lone CR ends lines", "+G\rB\rA\r\r-H\rC\r", {"+G:A|B", "-H:C"}},
         {"line ends mixed", "+G\r\nA\rB\nC\r\n", {"+G:A|B|C"}},
         {"Cyrillic names kept as bytes", "+\xc8\xe3\xf0\xe0\r\n\xd0\xe0\xf1\xe0\r\n", {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
