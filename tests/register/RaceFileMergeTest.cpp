@@ -373,6 +373,9 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         std::string strSaid = Reports("race.ini");
         if (c.pszSaid) {
             EXPECT_NE(strSaid.find(c.pszSaid), std::string::npos) << c.pszName << ": " << strSaid;
+            // Each file named where it is.
+            EXPECT_NE(strSaid.find("kept as race.ini.loaded, the file as it was as race.ini.bak"), std::string::npos)
+                << c.pszName << ": " << strSaid;
             EXPECT_EQ(ReadFile("race.ini.loaded"), LOADED) << c.pszName;
         } else {
             EXPECT_EQ(strSaid, "") << c.pszName;
