@@ -320,6 +320,8 @@ TEST_F(TerminalTest, OutputToAFileKeepsTheSessionInteractive)
 {
     SHostSetup setup;
     setup.strOutputFile = (m_home / "log").string();
+    // A narrow terminal: what goes to the file is laid out for no terminal.
+    setup.nColumns = 30;
     fs::create_directories(m_home);
     CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, setup);
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
@@ -333,6 +335,7 @@ TEST_F(TerminalTest, OutputToAFileKeepsTheSessionInteractive)
     std::ifstream log(setup.strOutputFile);
     std::string strLog((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(strLog.find("opened \"Andromeda Rim\", turn 1"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("race table of \"Andromeda Rim\", turn 1, filtering off:\n"), std::string::npos) << strLog;
     EXPECT_EQ(strLog.find(PROMPT), std::string::npos) << strLog;
     EXPECT_EQ(strLog.find("Type help"), std::string::npos) << strLog;
     EXPECT_EQ(host.Output().find("opened"), std::string::npos) << host.Output();
