@@ -732,6 +732,28 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
     }
 }
 
+// A link planted at the history's name is not written through: the file it leads to stays as it
+// was, and the history is said not to be saved.
+TEST_F(TerminalTest, HistoryAtALinkIsNotWrittenThrough)
+{
+    std::string strState = (m_home / "state").string();
+    fs::create_directories(strState + "/sightlines-host");
+    {
+        std::ofstream victim((m_home / "victim").string());
+        victim << "not a history\n";
+    }
+    fs::create_symlink(m_home / "victim", strState + "/sightlines-host/history");
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("games\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_NE(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
+    std::ifstream victim((m_home / "victim").string());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), std::istreambuf_iterator<char>()), "not a history\n");
+}
+
 // A session that typed more lines than the history holds keeps its own last ones.
 TEST_F(TerminalTest, HistoryOfALongSessionKeepsItsLastLines)
 {

@@ -55,3 +55,10 @@ echo "demo in a used home: exit $?"
 mkdir settings-home && echo '{}' > settings-home/settings.json
 "$HOST" --plugin "$MODULE" --home settings-home demo
 echo "demo in a home with settings only: exit $?, left: $(cat settings-home/settings.json)"
+# A race file that is a link to one kept elsewhere is written there, and the close says nothing of
+# it not being written.
+mkdir -p linked/PLUGINS && printf '+Andromeda Rim\r\nKrell\r\n\r\n' > kept-races.ini
+ln -s ../../kept-races.ini linked/PLUGINS/Sightlines.ini
+printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' quit > adding
+"$HOST" --home linked --plugin "$MODULE" play "$SAMPLE" --script adding > /dev/null
+echo "linked race file: exit $?, $(tr -d '\r' < kept-races.ini | tr '\n' ' ')"
