@@ -370,7 +370,19 @@ void CReplaceFile::RestoreOldBackup(const CString& strBackup)
         else
             FxRemoveFile(m_strOldBackup);
     } catch (...) {
-        FxReportSave(m_strTarget, "the backup before this save is kept as " + m_strOldBackup);
+        // A save's temporary name is a leftover to the next save's clean-up; a kept name is not.
+        CString strKept = m_strOldBackup;
+        for (unsigned n = 1; n < NAMES; ++n) {
+            CString strName = KeptName(m_nSerial + NAMES / 2 + n);
+            if (FxLinkFile(m_strOldBackup, strName)) {
+                FxRemoveFile(m_strOldBackup);
+                strKept = strName;
+                break;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        FxReportSave(m_strTarget, "the backup before this save is kept as " + strKept);
     }
     m_strOldBackup.Empty();
     m_bBackupTaken = FALSE;

@@ -464,8 +464,13 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     std::string strReport = kept[0].GetString();
     const std::string strKeptAs = "the backup before this save is kept as ";
     ASSERT_EQ(strReport.rfind(strKeptAs, 0), 0u) << strReport;
-    EXPECT_EQ(ReadFile(strReport.substr(strKeptAs.size())), strOlder);
-    std::filesystem::remove(strReport.substr(strKeptAs.size()));
+    std::string strKeptName = strReport.substr(strKeptAs.size());
+    EXPECT_EQ(ReadFile(strKeptName), strOlder);
+    // Under a name the next save's clean-up leaves alone.
+    EXPECT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile(strKeptName), strOlder);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    std::filesystem::remove(strKeptName);
 #endif
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
