@@ -283,6 +283,18 @@ CString CReplaceFile::KeptName(unsigned nSerial) const
     return InFolder(m_strStem + CString(&KEPT_MARK, 1) + m_strProcess + Base36(nSerial % NAMES, 2));
 }
 
+CString CReplaceFile::LinkKeptName(const CString& strFile, unsigned nFirst) const
+{
+    for (unsigned n = 0; n + 1 < NAMES; ++n) {
+        CString strName = KeptName(nFirst + n);
+        if (FxLinkFile(strFile, strName))
+            return strName;
+        if (errno != EEXIST)
+            break;
+    }
+    return CString();
+}
+
 bool CReplaceFile::IsSaveName(const CString& strName, char chMark) const
 {
     int nStem = m_strStem.GetLength();
@@ -340,14 +352,9 @@ bool CReplaceFile::KeepReplaced(const CString& strBackup, bool bCopy)
             bKept = false;
         }
         // Where the backup's name cannot take it, a kept name that no clean-up removes does.
-        for (unsigned n = 1; !bKept && n < NAMES; ++n) {
-            strName = KeptName(m_nSerial + n);
-            if (FxLinkFile(strSpare, strName)) {
-                std::swap(m_strKept, strName);
-                bKept = true;
-            } else if (errno != EEXIST) {
-                break;
-            }
+        if (!bKept) {
+            m_strKept = LinkKeptName(strSpare, m_nSerial + 1);
+            bKept = !m_strKept.IsEmpty();
         }
     } catch (...) {
         FxRemoveFile(strSpare);
@@ -371,17 +378,11 @@ void CReplaceFile::RestoreOldBackup(const CString& strBackup)
             FxRemoveFile(m_strOldBackup);
     } catch (...) {
         // A save's temporary name is a leftover to the next save's clean-up; a kept name is not.
-        CString strKept = m_strOldBackup;
-        for (unsigned n = 1; n < NAMES; ++n) {
-            CString strName = KeptName(m_nSerial + NAMES / 2 + n);
-            if (FxLinkFile(m_strOldBackup, strName)) {
-                FxRemoveFile(m_strOldBackup);
-                strKept = strName;
-                break;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        CString strKept = LinkKeptName(m_strOldBackup, m_nSerial + NAMES / 2 + 1);
+        if (strKept.IsEmpty())
+            strKept = m_strOldBackup;
+        else
+            FxRemoveFile(m_strOldBackup);
         FxReportSave(m_strTarget, "the backup before this save is kept as " + strKept);
     }
     m_strOldBackup.Empty();

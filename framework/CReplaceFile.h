@@ -39,6 +39,8 @@ private:
     // A temporary file's name, and the name that keeps a replaced file when the backup's cannot.
     CString TempName(unsigned nSerial) const;
     CString KeptName(unsigned nSerial) const;
+    // A kept name linked to strFile, tried from nFirst on; empty when none could be made.
+    CString LinkKeptName(const CString& strFile, unsigned nFirst) const;
     // A name of this save's format: the stem, the mark and nine letters or digits.
     bool IsSaveName(const CString& strName, char chMark) const;
     // Temporary files left by saves that ended without finishing.

@@ -30,21 +30,19 @@ TEST(HostModuleTest, AModuleNeedingAMissingFunctionIsRefusedAtLoad)
 
 TEST(HostModuleTest, AModuleWhoseTwoNamesOfAnEntryDifferIsRefused)
 {
-    try {
-        CHostPlugin plugin(SIGHTLINES_SPLIT_MODULE);
-        FAIL() << "loaded";
-    } catch (const CPluginLoadError& error) {
-        EXPECT_NE(std::string(error.what()).find(": OnLoad and _Z6OnLoadv are not one entry"), std::string::npos)
-            << error.what();
-    }
+    auto refusal = [](const char* pszModule) {
+        try {
+            CHostPlugin plugin(pszModule);
+        } catch (const CPluginLoadError& error) {
+            return std::string(error.what());
+        }
+        return std::string("loaded");
+    };
+    std::string strSplit = refusal(SIGHTLINES_SPLIT_MODULE);
+    EXPECT_NE(strSplit.find(": OnLoad and _Z6OnLoadv are not one entry"), std::string::npos) << strSplit;
     // One name of the two, the plain one only: the other is named, with the entry it stands for.
-    try {
-        CHostPlugin plugin(SIGHTLINES_PLAIN_MODULE);
-        FAIL() << "loaded";
-    } catch (const CPluginLoadError& error) {
-        EXPECT_NE(std::string(error.what()).find(" lacks the export _Z6OnLoadv (OnLoad)"), std::string::npos)
-            << error.what();
-    }
+    std::string strPlain = refusal(SIGHTLINES_PLAIN_MODULE);
+    EXPECT_NE(strPlain.find(" lacks the export _Z6OnLoadv (OnLoad)"), std::string::npos) << strPlain;
 }
 
 // A plug-in may give each event a body of its own: each is called through the entry of its name.

@@ -194,6 +194,16 @@ SHostSetup StateIn(const std::string& strStateHome)
     return setup;
 }
 
+// The lines of the history kept in the state folder, its header first.
+std::vector<std::string> HistoryLines(const std::string& strState)
+{
+    std::vector<std::string> lines;
+    std::ifstream history(strState + "/sightlines-host/history");
+    for (std::string strLine; std::getline(history, strLine);)
+        lines.push_back(strLine);
+    return lines;
+}
+
 // A session in the home that runs one command typed at the prompt and quits.
 void RunOneCommand(const std::string& strHome, const SHostSetup& setup, const char* pszTyped)
 {
@@ -720,10 +730,7 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
         }
         for (const char* pszTyped : {"games\r", "about\r"})
             RunOneCommand(Home(), StateIn(strState), pszTyped);
-        std::vector<std::string> lines;
-        std::ifstream history(strState + "/sightlines-host/history");
-        for (std::string strLine; std::getline(history, strLine);)
-            lines.push_back(strLine);
+        std::vector<std::string> lines = HistoryLines(strState);
         ASSERT_EQ(lines.size(), 1001u);
         EXPECT_EQ(lines[0], "_HiStOrY_V2_");
         EXPECT_EQ(lines[1], "old" + std::to_string(nOld - 995));
@@ -772,10 +779,7 @@ TEST_F(TerminalTest, HistoryOfALongSessionKeepsItsLastLines)
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_EQ(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
-    std::vector<std::string> lines;
-    std::ifstream history(strState + "/sightlines-host/history");
-    for (std::string strLine; std::getline(history, strLine);)
-        lines.push_back(strLine);
+    std::vector<std::string> lines = HistoryLines(strState);
     ASSERT_EQ(lines.size(), 1001u);
     EXPECT_EQ(lines[1], "#7");
     EXPECT_EQ(lines[999], "#1005");
