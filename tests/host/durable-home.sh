@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A home the host makes is made durable before anything is saved in it: each folder it or the
 # plug-in makes is synced in its parent (seen with strace), before a file is made in it, so that a
-# power cut cannot take the folders and leave the race file saved in them nowhere. Skipped (77) without strace.
+# power cut cannot take the folders and leave the race file saved in them nowhere. And each file
+# saved has all it holds written and synced before it takes its name, so that a power cut cannot
+# leave it named but empty. Skipped (77) without strace.
 # Usage: durable-home.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -11,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' > script
 # LeakSanitizer cannot run under a tracer.
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o trace -e trace=mkdir,mkdirat,openat,fsync \
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o trace -e trace=mkdir,mkdirat,openat,fsync,write,close,rename,renameat,renameat2 \
   "$HOST" --home "$work/new/deep/home" --plugin "$MODULE" play "$SAMPLE" --script script > out 2>&1 ||
   { cat out; echo "the session failed"; exit 1; }
 # The parents of the folders made, each opened as a folder and synced, before any file is made in
@@ -27,7 +29,22 @@ awk 'match($0, /mkdir(at)?\((AT_FDCWD, )?"[^"]*"/) && / = 0$/ {
        if ((folder in made) && !(made[folder] in synced)) { print quoted[2] " made before " folder " was synced"; bad = 1 } }
      END { for (p in want) if (!(p in synced)) { print "not synced: " p; bad = 1 }; exit bad }' trace ||
   { cat trace; echo "a folder the host made was not synced in its parent"; exit 1; }
+# The files made to take a name (O_EXCL), renamed only once synced after their last write.
+awk 'index($0, "O_EXCL") && match($0, /= [0-9]+$/) {
+       split($0, quoted, "\""); fd = substr($0, RSTART + 2) + 0; temp[fd] = quoted[2]; dirty[quoted[2]] = 1; next }
+     match($0, /(write|fsync|close)\([0-9]+[,)]/) {
+       call = substr($0, RSTART, RLENGTH); fd = call; sub(/^[a-z]*\(/, "", fd); fd += 0
+       if (!(fd in temp)) next
+       if (call ~ /^write/) dirty[temp[fd]] = 1
+       else if (call ~ /^fsync/ && / = 0$/) dirty[temp[fd]] = 0
+       else if (call ~ /^close/) delete temp[fd]
+       next }
+     /rename(at2?)?\(/ && / = 0$/ {
+       split($0, quoted, "\""); from = quoted[2]
+       if (from in dirty) { renamed++; if (dirty[from]) { print from " took its name before all it holds was synced"; bad = 1 } } }
+     END { if (renamed < 2) { print "the race file and the settings were not both saved by a rename"; bad = 1 }; exit bad }' trace ||
+  { cat trace; echo "a file was saved that a power cut could leave empty"; exit 1; }
 for folder in new new/deep new/deep/home; do
   grep -q "mkdir.*\"$work/$folder\"" trace || { echo "$folder was not made"; exit 1; }
 done
-echo "the home's three folders made, each synced in its parent"
+echo "the home's three folders made, each synced in its parent; the files saved synced before they took their names"
