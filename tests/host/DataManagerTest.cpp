@@ -73,6 +73,8 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         {Request("List", pszRim, "9", {"Planets"}), "LastError", "no turn 9"},
         {Request("List", pszRim, "1", {"ShipTypes", "Nobody"}), "LastError", "no race Nobody"},
         {Request("List", pszRim, "1", {"Weapons"}), "LastError", "unknown list Weapons"},
+        {Request("List", pszRim, "1", {"Turns", "1"}), "LastError", "unknown list Turns"},
+        {Request("List", pszRim, "1", {"ShipTypes"}), "LastError", "unknown list ShipTypes"},
         {Request("List", pszRim, "1", {"ShipTypes", "Velari"}), "Count", "4"},
     };
     for (const SCase& c : cases) {
