@@ -2,6 +2,7 @@
 cat > script <<'SCRIPT'
 fly
 help fly
+help gmes
 racefile
 table
 select
