@@ -200,5 +200,12 @@ TEST(CMapStringToStringTest, KeyIsNoPrefixOfTheTextAsked)
         EXPECT_EQ(strValue, "kept") << nKeys;
         EXPECT_TRUE(map.Lookup("Count", strValue)) << nKeys;
         EXPECT_EQ(strValue, "3") << nKeys;
+        // The empty key, the prefix of every key, is a key of its own.
+        EXPECT_EQ(map.PLookup(""), nullptr) << nKeys;
+        map.SetAt("", "none");
+        ASSERT_NE(map.PLookup(""), nullptr) << nKeys;
+        EXPECT_EQ(*map.PLookup(""), "none") << nKeys;
+        EXPECT_TRUE(map.Lookup("", strValue)) << nKeys;
+        EXPECT_EQ(strValue, "none") << nKeys;
     }
 }
