@@ -115,7 +115,7 @@ TEST(WindowTest, AnExtendedTemplateIsRefusedNotMisread)
     ASSERT_TRUE(AfxLoadDialogTemplate(hModule, 4003, data));
     ASSERT_EQ(data.items.size(), 2u);
     EXPECT_EQ(data.items[1].nID, 4011u);
-    EXPECT_EQ(std::string(data.items[1].strText.Str()), "Second box");
+    EXPECT_EQ(std::string(data.items[1].strText.Str()), "\xc2\xf2\xee\xf0\xee\xe9 box"); // "Второй box"
     EXPECT_EQ(data.items[1].y, 12);
     EXPECT_FALSE(AfxLoadDialogTemplate(hModule, 4002, data));
     CWnd parent;
