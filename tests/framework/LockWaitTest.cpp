@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -46,5 +47,21 @@ TEST(LockWaitTest, SaysWhyTheLockWasNotHad)
     EXPECT_TRUE(FxWaitForLock(
         "race.ini.lock", [&] { return ++nTries < 3 ? FX_LOCK_BUSY : FX_LOCK_TAKEN; }, heldBy, strWhy));
     EXPECT_EQ(nTries, 3);
+    FxSetLockWait(nOldWait);
+}
+
+// A lock let go while a save waits is taken soon after, however long the wait has been: the pauses
+// between tries stop growing at a tenth of a second.
+TEST(LockWaitTest, ALockLetGoIsTakenSoonAfter)
+{
+    unsigned nOldWait = FxSetLockWait(10000);
+    auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::steady_clock::now() - start; };
+    CString strWhy;
+    EXPECT_TRUE(FxWaitForLock(
+        "race.ini.lock", [&] { return since() < std::chrono::milliseconds(1300) ? FX_LOCK_BUSY : FX_LOCK_TAKEN; },
+        [] { return CString(); }, strWhy));
+    // Taken within 100 ms of the release; the bound leaves room for a loaded machine.
+    EXPECT_LT(since(), std::chrono::milliseconds(2000));
     FxSetLockWait(nOldWait);
 }
