@@ -44,6 +44,10 @@ TEST(CMapStringToStringTest, KeepsTheOrderKeysWereFirstSet)
     EXPECT_FALSE(map.RemoveKey("GameName"));
     map.SetAt("Owner", "X");
     EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"Turn=4", "Function=List", "Owner=X"}));
+    // A key from the middle goes alone.
+    EXPECT_TRUE(map.RemoveKey("Function"));
+    EXPECT_EQ(KeysInOrder(map), (std::vector<std::string>{"Turn=4", "Owner=X"}));
+    map.SetAt("Function", "List");
     CString strValue;
     EXPECT_TRUE(map.Lookup("Function", strValue));
     EXPECT_EQ(strValue, "List");
