@@ -13,3 +13,7 @@ printf '# \x1a\nabout\n' | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE"
 printf '{"games": [{"name": "G", "races": [{"name": "Evil\\u001b[2J"}, {"name": "B"}, {"name": "Rub\\u007fout"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Evil\\u001b[2J"}], "races": [{"name": "Evil\\u001b[2J", "relation": "Peace", "shipTypes": 0}, {"name": "B", "relation": "Peace", "shipTypes": 0}, {"name": "Rub\\u007fout", "relation": "War", "shipTypes": 0}]}]}]}' > evil.json
 printf '%s\n' 'open G' config 'untick 3000' cancel 'select b' '\qx' '\q' | "$HOST" --home home2 --plugin "$MODULE" play evil.json
 echo "exit $?"
+# A Russian game's name, typed in small letters, and mistyped.
+printf '{"games": [{"name": "Туманность", "races": [{"name": "Зорги"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "Зорги", "relation": "War", "shipTypes": 0}]}]}]}' > russian.json
+printf '%s\n' 'open туманость' 'open туманность' | "$HOST" --home home3 --plugin "$MODULE" play russian.json
+echo "exit $?"
