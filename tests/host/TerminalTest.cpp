@@ -687,7 +687,8 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
 }
 
 // A history that another session holds and does not let go of costs this one its lines, said, but
-// never its end.
+// never its end. Held even only to read it (a shared lock): lines are added under a lock no other
+// holder shares.
 TEST_F(TerminalTest, HistoryHeldByAnotherSessionIsWaitedForAWhileOnly)
 {
     std::string strState = (m_home / "state").string();
@@ -699,7 +700,7 @@ TEST_F(TerminalTest, HistoryHeldByAnotherSessionIsWaitedForAWhileOnly)
     }
     int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
     CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("games\r");
