@@ -205,6 +205,23 @@ TEST_F(RaceFileKeptTest, MissingFileIsMadeByTheFirstSave)
     EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak"));
 }
 
+#ifndef _WIN32
+// A current folder deep in folders named in Russian, longer than the first answer's 256 bytes: the
+// race file is made in it, as anywhere.
+TEST_F(RaceFileKeptTest, DeepFolderNamedInRussianHoldsTheRaceFile)
+{
+    fs::path deep = m_folder.Path();
+    for (int i = 0; i < 12; ++i)
+        deep /= "\xd0\xa1\xd0\xbe\xd1\x85\xd1\x80\xd0\xb0\xd0\xbd\xd0\xb5\xd0\xbd\xd0\xb8\xd1\x8f"; // "Сохранения"
+    fs::create_directories(deep);
+    ASSERT_GT(deep.string().size(), 256u);
+    fs::current_path(deep);
+    EXPECT_EQ(Session(), "");
+    fs::current_path(m_folder.Path());
+    EXPECT_EQ(ReadFile((deep / "PLUGINS" / "Sightlines.ini").string()), "-New game\r\nNewcomer\r\n\r\n");
+}
+#endif
+
 TEST_F(RaceFileKeptTest, ThrowingHostDoesNotStopStartUpOrShutDown)
 {
     WriteFile(m_folder.RaceFile(), m_strOld);
