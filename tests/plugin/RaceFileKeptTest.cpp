@@ -2,6 +2,7 @@
 // host does not play along: what the player had is never replaced by less.
 #include "PluginTest.h"
 #include "framework/FileFaults.h"
+#include "framework/SaveReport.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -70,6 +71,7 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
         const char* pszName;
         std::function<void(const std::string&)> make;
         std::function<std::string(const std::string&)> check;
+        const char* pszSaid; // why the file cannot be read, as the report says it; null: read
     };
     const std::string strOld = m_strOld;
     auto same = [strOld](const std::string& strPath) {
@@ -84,7 +86,8 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
          [&](const std::string& strPath) {
              fs::permissions(strPath, fs::perms::owner_read);
              return same(strPath);
-         }},
+         },
+         "it cannot be read (Permission denied)"},
         {"write-only file",
          [&](const std::string& strPath) {
              WriteFile(strPath, strOld);
@@ -93,7 +96,8 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
          [&](const std::string& strPath) {
              fs::permissions(strPath, fs::perms::owner_read | fs::perms::owner_write);
              return same(strPath);
-         }},
+         },
+         "it cannot be read (Permission denied)"},
         {"read-only file",
          [&](const std::string& strPath) {
              WriteFile(strPath, strOld);
@@ -104,23 +108,40 @@ TEST_F(RaceFileKeptTest, FileThatCannotBeReadIsNeverReplaced)
                  (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read))
                  return std::string("mode changed");
              return same(strPath);
-         }},
+         },
+         nullptr},
         {"FIFO", [](const std::string& strPath) { ::mkfifo(strPath.c_str(), 0644); },
          [](const std::string& strPath) {
              return fs::is_fifo(fs::symlink_status(strPath)) ? std::string() : "FIFO replaced";
-         }},
+         },
+         "it cannot be read (not a regular file)"},
         {"link to /dev/zero", [](const std::string& strPath) { fs::create_symlink("/dev/zero", strPath); },
          [](const std::string& strPath) {
              return fs::is_symlink(fs::symlink_status(strPath)) ? std::string() : "link replaced";
-         }},
+         },
+         "it cannot be read (not a regular file)"},
         {"folder", [](const std::string& strPath) { fs::create_directory(strPath); },
-         [](const std::string& strPath) { return fs::is_directory(strPath) ? std::string() : "folder replaced"; }},
+         [](const std::string& strPath) { return fs::is_directory(strPath) ? std::string() : "folder replaced"; },
+         "it cannot be read (not a regular file)"},
     };
     for (const Case& c : cases) {
         SetUp();
         fs::create_directories(fs::path(m_folder.RaceFile()).parent_path());
         c.make(m_folder.RaceFile());
-        std::string strError = RunAsOrdinaryUser(m_folder.Path(), [&] { return Session(); }, 20);
+        std::string strError = RunAsOrdinaryUser(
+            m_folder.Path(),
+            [&] {
+                std::string str = Session();
+                if (!c.pszSaid)
+                    return str;
+                CStringArray reports;
+                FxTakeSaveReports(m_folder.RaceFile().c_str(), reports);
+                for (int i = 0; str.empty() && i < reports.GetSize(); ++i)
+                    if (reports[i].Str().find(c.pszSaid) != std::string::npos)
+                        return str;
+                return str.empty() ? std::string("not said: ") + c.pszSaid : str;
+            },
+            20);
         EXPECT_EQ(strError, "") << c.pszName;
         EXPECT_EQ(c.check(m_folder.RaceFile()), "") << c.pszName;
         EXPECT_FALSE(FileExists(m_folder.RaceFile() + ".bak")) << c.pszName;
