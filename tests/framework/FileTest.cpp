@@ -117,6 +117,11 @@ TEST(CStdioFileTest, ReadErrorsThrowAndAreNoEndOfFile)
     ASSERT_TRUE(file.Open("/proc/self/mem", CStdioFile::modeRead));
     CString strLine;
     EXPECT_THROW(file.ReadString(strLine), CFileException);
+    // A copy made where a file system has no links to give: one that could not be read whole is
+    // no copy, and leaves nothing under its name.
+    CTempFolder folder;
+    EXPECT_FALSE(FxCopyFile("/proc/self/mem", "copy", FX_FILE_INFO()));
+    EXPECT_FALSE(FileExists("copy"));
 #endif
 }
 
