@@ -110,6 +110,10 @@ TEST_F(TreeCtrlTest, ImagesAndItemsThatAreGone)
     // Nothing of them is kept: a handle of an item gone is one the tree does not know.
     for (HTREEITEM hGone : {hImaged, hPlain, hChild})
         EXPECT_EQ(m_tree.GetItemMask(hGone), 0u);
+    // Nor is one put under an item gone, or after one.
+    EXPECT_EQ(m_tree.InsertItem("orphan", hImaged), nullptr);
+    EXPECT_EQ(m_tree.InsertItem("orphan", TVI_ROOT, hPlain), nullptr);
+    EXPECT_EQ(m_tree.GetCount(), 0u);
 }
 
 // A tree that goes takes its window with it, before its parent does: nothing is left to send a
