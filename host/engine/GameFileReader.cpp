@@ -324,6 +324,11 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
             strName = parent.bArray ? std::to_string(parent.nElements++) : parent.strKey;
         }
         if (event == event_t::value) {
+            // A file that is a number or a text, not the object of games.
+            if (m_frames.empty()) {
+                Checked([&] { CPlace("", ValueStart()).Fail("expected an object"); });
+                return true;
+            }
             // An element of a list of objects that is not one, placed where it stands.
             if ((At({"games"}) || At({"games", "*", "races"}) || At({"games", "*", "turns"}) ||
                  At({"games", "*", "turns", "*", "planets"}) || At({"games", "*", "turns", "*", "races"})) &&
@@ -341,7 +346,7 @@ bool CGameFileReader::OnEvent(int, json::parse_event_t event, json& parsed)
     // The end of an object or an array: the frame still names it.
     bool bKeep = true;
     if (event == event_t::array_end) {
-        if (At({"games", "*"}) || At({"games", "*", "races", "*"}) || At({"games", "*", "turns", "*"}) ||
+        if (m_frames.size() == 1 || At({"games", "*"}) || At({"games", "*", "races", "*"}) || At({"games", "*", "turns", "*"}) ||
             At({"games", "*", "turns", "*", "planets", "*"}) || At({"games", "*", "turns", "*", "races", "*"}))
             Checked([&] { Place(m_frames.size()).Fail("expected an object"); });
     } else if (At({"games", "*", "turns", "*", "planets", "*"})) {
