@@ -8,6 +8,8 @@ echo "exit $?"
 echo "the race file, read in Windows-1251:"
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini | tr -d '\r'
 echo "the backup begins with the editor's mark: $(head -c 3 home/PLUGINS/Sightlines.ini.bak | od -An -tx1)"
+# Shown again as it is now, in Windows-1251: its names as the terminal writes them.
+printf '%s\n' racefile | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" 2>&1 | grep '^  |'
 # Saved with bare line ends, as editors elsewhere save: the empty line between the blocks shows.
 printf '+Andromeda Rim\nKrell\n\n-Pegasus Drift\nZorg\n' > home/PLUGINS/Sightlines.ini
 printf '%s\n' racefile | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" 2>&1 | grep '^  |'
