@@ -19,11 +19,14 @@ printf '{"games": [{"name": "A\\u0098B", "races": [], "turns": []}]}' > undefine
 run undefined.json
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": -1, "planets": [], "races": []}]}]}' > negative.json
 run negative.json
-# A file that holds a list or a number, not the object of games, is no game file.
+# A file that holds a list or a number, not the object of games, is no game file; nor is a turn
+# whose races are no list.
 printf '[{"games": []}]' > list.json
 run list.json
 printf '12' > number.json
 run number.json
+printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets": [], "races": 12}]}]}' > turn-races.json
+run turn-races.json
 run "$SAMPLE" "$SAMPLE"
 # Comments are allowed; every content problem of a file is told in one run.
 cat > three.json <<'JSON'
