@@ -71,3 +71,23 @@ TEST(ConfigWindowTest, AnItemWithoutAPageIsPassedOverAtOk)
     ASSERT_TRUE(engine.Close(strNotWritten));
     EXPECT_NE(ReadFile("settings.json").find("\"0111\""), std::string::npos) << ReadFile("settings.json");
 }
+
+// The window's tree: the host's own item first, then the plug-ins' with each page under it.
+TEST(ConfigWindowTest, TheTreeHoldsTheHostsItemThenThePlugIns)
+{
+    CTempFolder home;
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    CQuietEvents events;
+    CEngine engine(std::move(data), {}, SIGHTLINES_MODULE_PATH, false, events);
+    CTreeCtrl& tree = engine.OpenConfig().Tree();
+    HTREEITEM hGeneral = tree.GetRootItem();
+    ASSERT_NE(hGeneral, nullptr);
+    EXPECT_EQ(tree.GetItemText(hGeneral).Str(), "General");
+    HTREEITEM hPlugins = tree.GetNextSiblingItem(hGeneral);
+    ASSERT_NE(hPlugins, nullptr);
+    EXPECT_EQ(tree.GetItemText(hPlugins).Str(), "Plug-ins");
+    EXPECT_EQ(tree.GetNextSiblingItem(hPlugins), nullptr);
+    ASSERT_NE(tree.GetChildItem(hPlugins), nullptr);
+    EXPECT_EQ(tree.GetItemText(tree.GetChildItem(hPlugins)).Str(), "Sightlines");
+}
