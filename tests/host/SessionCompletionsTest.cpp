@@ -34,6 +34,11 @@ TEST(SessionCompletionsTest, EachWordOffersWhatMayFollowIt)
     EXPECT_EQ(session.Completions({"open", "Andromeda Rim"}), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(session.Completions({"trace"}), (std::vector<std::string>{"on", "off"}));
     EXPECT_TRUE(Has(session.Completions({"why"}), "Krell"));
+    // Names in Russian as the terminal writes them.
+    EXPECT_TRUE(Has(session.Completions({"why"}), "\xd0\xa2\xd0\xb0\xd1\x80\xd1\x85\xd0\xb0\xd0\xbd\xd1\x8b")); // "Тарханы"
+    EXPECT_TRUE(Has(session.Completions({"open"}),
+                    "\xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
+                    "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8")); // "Туманность Вуали"
     EXPECT_TRUE(Has(session.Completions({"select", "Krell"}), "Zorg"));
     EXPECT_TRUE(Has(session.Completions({"command"}), "Enable"));
     const std::vector<std::vector<std::string>> complete = {
