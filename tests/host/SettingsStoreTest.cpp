@@ -54,7 +54,17 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
             fs::last_write_time("settings.json", time - std::chrono::hours(1));
         };
     };
+    // As a file system that keeps times to the second or two shows a write made soon after the read.
+    auto putSameTime = [](nlohmann::json document) {
+        return [document] {
+            auto time = fs::last_write_time("settings.json");
+            WriteFile("settings.json", Json(document));
+            fs::last_write_time("settings.json", time);
+        };
+    };
     const Case cases[] = {
+        {"another setting changed there, its time the same", putSameTime({{"flags", "1111"}, {"other", "y"}}), "0111",
+         {{"flags", "0111"}, {"other", "y"}}, nullptr},
         {"an option changed there, left alone here", put({{"flags", "0111"}, {"other", "x"}}), "1111",
          {{"flags", "0111"}, {"other", "x"}}, nullptr},
         {"another setting changed there", put({{"flags", "1111"}, {"other", "y"}}), "0111",
