@@ -27,6 +27,9 @@ printf '12' > number.json
 run number.json
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "planets": [], "races": 12}]}]}' > turn-races.json
 run turn-races.json
+# Planets whose identifiers are numbers: each is told, the file no less refused.
+printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [{"id": 1, "owner": "R"}, {"id": 2, "owner": "R"}], "races": []}]}]}' > number-ids.json
+run number-ids.json
 run "$SAMPLE" "$SAMPLE"
 # Comments are allowed; every content problem of a file is told in one run.
 cat > three.json <<'JSON'
