@@ -16,6 +16,8 @@ open "Andromeda Rim
 open "Andromeda Rim" 1
 select Nobody
 command Launch
+add
+remove
 trace maybe
 about extra
 racefile extra
