@@ -209,10 +209,11 @@ TEST_F(MainWindowTest, WhyAndAboutAreTold)
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_WHY, 0);
     ASSERT_EQ(g_told.size(), 1u);
     EXPECT_EQ(g_told[0], L"Select a race of the table first.");
-    // The race of the row selected, in the table's order of the moment.
+    // The race of the row selected, in the table's order of the moment; asked by its key (Ctrl+W),
+    // as the system gives an accelerator's command.
     ClickColumn(3);
     Select(L"Тарханы");
-    ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_WHY, 0);
+    ::SendMessageW(m_pWindow->Window(), WM_COMMAND, MAKEWPARAM(CMainWindow::ID_VIEW_WHY, 1), 0);
     ASSERT_EQ(g_told.size(), 2u);
     EXPECT_EQ(g_told[1].rfind(L"Тарханы is shown.\n\nWhy: filtering is off for this game", 0), 0u) << g_told[1];
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_HELP_ABOUT, 0);
