@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <windows.h>
@@ -95,5 +97,14 @@ TEST_F(RaceFileLockTest, ALockHeldByAnotherProgramIsWaitedForWithinItsBound)
                   std::string::npos)
             << reports[0].Str();
     }
+}
+
+// A lock file the system will not open (a folder of its name) is said with the system's reason.
+TEST_F(RaceFileLockTest, ALockFileThatCannotBeOpenedSaysWhy)
+{
+    ASSERT_TRUE(::CreateDirectoryA("race.ini.lock", nullptr));
+    CString strWhy;
+    EXPECT_EQ(FxLockFile("race.ini.lock", strWhy), FX_NO_LOCK);
+    EXPECT_EQ(std::string(strWhy.GetString()), std::string("race.ini.lock cannot be opened: ") + std::strerror(EACCES));
 }
 #endif
