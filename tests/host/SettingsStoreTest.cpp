@@ -54,6 +54,7 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
             fs::last_write_time("settings.json", time - std::chrono::hours(1));
         };
     };
+#ifndef _WIN32
     // As a file system that keeps times to the second or two shows a write made soon after the read.
     auto putSameTime = [](nlohmann::json document) {
         return [document] {
@@ -62,9 +63,13 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
             fs::last_write_time("settings.json", time);
         };
     };
+#endif
     const Case cases[] = {
+#ifndef _WIN32
+        // (Wine sets a file's time a little short of the one given: it reads as older.)
         {"another setting changed there, its time the same", putSameTime({{"flags", "1111"}, {"other", "y"}}), "0111",
          {{"flags", "0111"}, {"other", "y"}}, nullptr},
+#endif
         {"an option changed there, left alone here", put({{"flags", "0111"}, {"other", "x"}}), "1111",
          {{"flags", "0111"}, {"other", "x"}}, nullptr},
         {"another setting changed there", put({{"flags", "1111"}, {"other", "y"}}), "0111",
@@ -92,7 +97,7 @@ TEST(SettingsStoreTest, AWriteKeepsWhatAnotherHostSavedMeanwhile)
         EXPECT_TRUE(store.Read("other", strValue));
         EXPECT_EQ(strValue, c.result["other"].get<std::string>());
         std::vector<std::string> warnings = store.TakeWarnings();
-        ASSERT_EQ(warnings.size(), c.pszWarning ? 1u : 0u);
+        ASSERT_EQ(warnings.size(), c.pszWarning ? 1u : 0u) << (warnings.empty() ? std::string() : warnings[0]);
         if (c.pszWarning) {
             EXPECT_NE(warnings[0].find(c.pszWarning), std::string::npos) << warnings[0];
             EXPECT_EQ(ReadFile("settings.json.bak"), strBefore);
