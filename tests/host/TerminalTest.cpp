@@ -448,6 +448,8 @@ TEST_F(TerminalTest, ClosedTerminalEndsTheSessionAsAHangUp)
     host.Type("\x04");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     EXPECT_TRUE(Saved());
+    // What follows goes on a line of its own, not after the prompt.
+    EXPECT_NE(host.Output().find("\r\nclosed the plug-in"), std::string::npos) << host.Output();
 }
 
 namespace {
@@ -610,6 +612,9 @@ TEST_F(TerminalTest, CtrlCAbandonsAReload)
 
 TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
 {
+    // A file in the home is no word of the session's: Tab never offers file names.
+    fs::create_directories(m_home);
+    std::ofstream(m_home / "zz-file-in-the-home").put('x');
     CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn((m_home / "state").string()));
     // The start says so, on a line of its own.
     ASSERT_TRUE(host.WaitFor("\nType help for the commands, quit to leave; Tab completes.\r\n")) << host.Output();
@@ -652,6 +657,9 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_TRUE(host.WaitFor(std::string(PROMPT) + "open \"")) << host.Output();
     host.Type("P\t\r");
     EXPECT_TRUE(host.WaitFor("opened \"Pegasus Drift\"")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("help zz\t\r");
+    EXPECT_TRUE(host.WaitFor("no command \"zz\"")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT));
     // The boxes of the pages open, for tick and untick alike.
     host.Type("config\r");
