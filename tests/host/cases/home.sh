@@ -62,3 +62,6 @@ ln -s ../../kept-races.ini linked/PLUGINS/Sightlines.ini
 printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' quit > adding
 "$HOST" --home linked --plugin "$MODULE" play "$SAMPLE" --script adding > /dev/null
 echo "linked race file: exit $?, $(tr -d '\r' < kept-races.ini | tr '\n' ' ')"
+# The host's options may follow play and its game files.
+"$HOST" --plugin "$MODULE" play "$SAMPLE" --home after-play --script opening > /dev/null
+echo "options after play: exit $?$([ -f after-play/PLUGINS/Sightlines.ini ] && echo ", the race file saved there")"
