@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two users' homes sharing one PLUGINS folder: the race file belongs to the first, the second may
 # write it. A session of the second keeps the file the first's, and the first's next session still
-# saves. The write over the file, seen from outside where strace runs: its new length synced before
+# saves; once it may only read it, its session changes nothing there. The write over the file, seen from outside where strace runs: its new length synced before
 # its new content, and the content synced. Needs root to be both users; skipped (77) otherwise.
 # Usage: owner.sh HOST MODULE SAMPLE
 set -uo pipefail
@@ -61,4 +61,12 @@ for race in Zorg Skarn Oshenni; do
   tr -d '\r' < first/PLUGINS/Sightlines.ini | grep -qx "$race" || fail "$race is not in the race file"
 done
 grep -qx "Zorg" <(tr -d '\r' < first/PLUGINS/Sightlines.ini.bak) || fail "no backup of the file as it was"
-echo "another user's save kept the race file its owner's, and the owner saves after it"
+# Once the owner lets others only read it, another user's session neither writes it nor its backup,
+# and leaves nothing beside it; its close says the file was not written.
+chmod 644 first/PLUGINS/Sightlines.ini
+kept=$(cat first/PLUGINS/Sightlines.ini first/PLUGINS/Sightlines.ini.bak | md5sum)
+as "$other" second Mirrh && fail "a session that could not write the race file ended as if it had"
+[ "$(cat first/PLUGINS/Sightlines.ini first/PLUGINS/Sightlines.ini.bak | md5sum)" = "$kept" ] ||
+  fail "a race file the other user may only read was changed, or its backup"
+ls first/PLUGINS | grep -q '[~=]' && fail "files left beside a race file the other user may only read: $(ls first/PLUGINS)"
+echo "another user's save kept the race file its owner's, and the owner saves after it; one it may only read is left as it is"
