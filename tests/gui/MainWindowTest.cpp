@@ -352,6 +352,12 @@ TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)
     // Opened again, the file replaces itself: a reload reads it once.
     ASSERT_TRUE(m_pWindow->OpenGameFiles({strGame}));
     EXPECT_EQ(m_pWindow->Engine().GameFileCount(), 1u);
+    // A file of no games: no game, no turn, no row is left from before.
+    WriteFile("none.json", R"({"games": []})");
+    ASSERT_TRUE(m_pWindow->OpenGameFiles({m_home.Path() + "/none.json"}));
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_GAMES), CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_TURNS), CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(Column(0), std::vector<std::wstring>{});
 }
 
 TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
