@@ -4,3 +4,5 @@
 s|^\(sightlines-host: cannot load plug-in <work>/missing.so:\) .*|\1 Module not found|
 s|^home: <work>/userhome/\.local/share/|home: <local-app-data>/|
 s|^settings: 640, link: |settings: 644, link: |
+# Output cut by a file size limit is not tried under Wine, whose server the limit stops as well.
+/^session into a file that stops growing: /,+1d

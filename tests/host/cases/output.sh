@@ -16,10 +16,13 @@ rm -r home
 echo "session into a closed pipe: exit ${PIPESTATUS[0]}"
 [ -f home/PLUGINS/Sightlines.ini ] && echo "the plug-in was closed: race file written"
 # Output that stops being written part way (a file grown to its size limit, as a full disk stops
-# it): said once, the session closed there, its later commands not run, exit 1.
-rm -r home
-{ cat long; echo 'add Skarn'; } > long-then-add
-( trap '' XFSZ; ulimit -f 2; "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script long-then-add > limited 2> limited.err )
-echo "session into a file that stops growing: exit $?, $(grep -c 'standard output' limited.err) said"
-[ -f home/PLUGINS/Sightlines.ini ] && echo "the plug-in was closed: race file written"
-tr -d '\r' < home/PLUGINS/Sightlines.ini | grep -qx Skarn && echo "a command after the failed output was run"
+# it): said once, the session closed there, its later commands not run, exit 1. Not under Wine,
+# whose server the limit stops as well.
+if [ -z "${SIGHTLINES_HOST_PROGRAM:-}" ]; then
+  rm -r home
+  { cat long; echo 'add Skarn'; } > long-then-add
+  ( trap '' XFSZ; ulimit -f 2; "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script long-then-add > limited 2> limited.err )
+  echo "session into a file that stops growing: exit $?, $(grep -c 'standard output' limited.err) said"
+  [ -f home/PLUGINS/Sightlines.ini ] && echo "the plug-in was closed: race file written"
+  tr -d '\r' < home/PLUGINS/Sightlines.ini | grep -qx Skarn && echo "a command after the failed output was run"
+fi
