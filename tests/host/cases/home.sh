@@ -65,3 +65,5 @@ echo "linked race file: exit $?, $(tr -d '\r' < kept-races.ini | tr '\n' ' ')"
 # The host's options may follow play and its game files.
 "$HOST" --plugin "$MODULE" play "$SAMPLE" --home after-play --script opening > /dev/null
 echo "options after play: exit $?$([ -f after-play/PLUGINS/Sightlines.ini ] && echo ", the race file saved there")"
+# --trace shows the plug-in's requests from the start, as trace on does.
+"$HOST" --plugin "$MODULE" --trace play "$SAMPLE" --home traced --script opening | grep -m 1 '^  -> '
