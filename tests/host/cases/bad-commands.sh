@@ -3,6 +3,7 @@ cat > script <<'SCRIPT'
 fly
 help fly
 help gmes
+help ame
 racefile
 table
 select

@@ -67,3 +67,6 @@ echo "linked race file: exit $?, $(tr -d '\r' < kept-races.ini | tr '\n' ' ')"
 echo "options after play: exit $?$([ -f after-play/PLUGINS/Sightlines.ini ] && echo ", the race file saved there")"
 # --trace shows the plug-in's requests from the start, as trace on does.
 "$HOST" --plugin "$MODULE" --trace play "$SAMPLE" --home traced --script opening | grep -m 1 '^  -> '
+# The host's options may follow demo too.
+"$HOST" --plugin "$MODULE" demo --home demo-after > /dev/null
+echo "options after demo: exit $?$([ -f demo-after/PLUGINS/Sightlines.ini ] && echo ", the race file saved there")"
