@@ -157,9 +157,11 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+G:\xd0\xe0\xf1\xe0"}},
         {"UTF-8 with a character Windows-1251 lacks stays as it is", "+G\r\n\xd0\xa0\xe4\xb8\xad\r\n",
          {"+G:\xd0\xa0\xe4\xb8\xad"}},
-        // The last: "Ђ" in Windows-1251, then "Р" in UTF-8.
-        {"bytes that are no UTF-8 stay as they are", "+G\r\n\xd0\xa0\xd0\r\n\xc0\x80\r\n\xed\xa0\x80\r\n\x80\xd0\xa0\r\n",
-         {"+G:\x80\xd0\xa0|\xc0\x80|\xd0\xa0\xd0|\xed\xa0\x80"}},
+        // The fourth: "Ђ" in Windows-1251, then "Р" in UTF-8; the last, "№" in four bytes, as no
+        // UTF-8 writer makes it.
+        {"bytes that are no UTF-8 stay as they are",
+         "+G\r\n\xd0\xa0\xd0\r\n\xc0\x80\r\n\xed\xa0\x80\r\n\x80\xd0\xa0\r\n\xf0\x82\x84\x96\r\n",
+         {"+G:\x80\xd0\xa0|\xc0\x80|\xd0\xa0\xd0|\xed\xa0\x80|\xf0\x82\x84\x96"}},
         {"UTF-16", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\nR\r\n"),
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
         {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
