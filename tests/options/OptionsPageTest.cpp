@@ -1,5 +1,6 @@
 #include "PluginTest.h"
 #include "TestConfigWindow.h"
+#include "resources/OptionsDialog.def"
 #include "resources/OptionsTemplate.h"
 
 #include <memory>
@@ -135,6 +136,7 @@ TEST_F(OptionsPageTest, PageMatchesThePortableDescriptionFieldForField)
     AfxTemplateFromDescription(g_optionsTemplate, portable);
     EXPECT_EQ(pPage->GetFontFaceName(), portable.strFaceName);
     EXPECT_EQ(pPage->GetFontPointSize(), portable.wPointSize);
+    EXPECT_EQ(pPage->GetFontPointSize(), OPTIONS_DIALOG_FONT_SIZE);
     EXPECT_EQ(pPage->GetLanguage(), portable.wLanguage);
     EXPECT_EQ(pPage->GetLanguage(), MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
     EXPECT_EQ(TemplateStyle(pPage), portable.dwStyle);
