@@ -31,6 +31,21 @@ public:
     CMixedPage() : CDialog(4100) {}
 };
 
+SGameData SampleGame()
+{
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    return data;
+}
+
+// A session's engine on the sample game, its plug-in loaded, in a fresh home.
+struct SSampleSession
+{
+    CTempFolder home;
+    CQuietEvents events;
+    CEngine engine{SampleGame(), {}, SIGHTLINES_MODULE_PATH, false, events};
+};
+
 } // namespace
 
 TEST(ConfigWindowTest, OnlyCheckBoxesAreShownAsBoxes)
@@ -53,11 +68,8 @@ TEST(ConfigWindowTest, OnlyCheckBoxesAreShownAsBoxes)
 // the page beside it is applied.
 TEST(ConfigWindowTest, AnItemWithoutAPageIsPassedOverAtOk)
 {
-    CTempFolder home;
-    SGameData data;
-    ParseGameFile("sample game", g_pszSampleGame, data);
-    CQuietEvents events;
-    CEngine engine(std::move(data), {}, SIGHTLINES_MODULE_PATH, false, events);
+    SSampleSession session;
+    CEngine& engine = session.engine;
     CConfigWindow& config = engine.OpenConfig();
     CTreeCtrl* pTree = reinterpret_cast<CTreeCtrl*>(static_cast<uintptr_t>(std::stoull(config.TreeAddress())));
     HTREEITEM hPlugins = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(std::stoull(config.ItemHandle())));
@@ -75,12 +87,8 @@ TEST(ConfigWindowTest, AnItemWithoutAPageIsPassedOverAtOk)
 // The window's tree: the host's own item first, then the plug-ins' with each page under it.
 TEST(ConfigWindowTest, TheTreeHoldsTheHostsItemThenThePlugIns)
 {
-    CTempFolder home;
-    SGameData data;
-    ParseGameFile("sample game", g_pszSampleGame, data);
-    CQuietEvents events;
-    CEngine engine(std::move(data), {}, SIGHTLINES_MODULE_PATH, false, events);
-    CTreeCtrl& tree = engine.OpenConfig().Tree();
+    SSampleSession session;
+    CTreeCtrl& tree = session.engine.OpenConfig().Tree();
     HTREEITEM hGeneral = tree.GetRootItem();
     ASSERT_NE(hGeneral, nullptr);
     EXPECT_EQ(tree.GetItemText(hGeneral).Str(), "General");
