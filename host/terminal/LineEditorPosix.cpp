@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "CommandLine.h"
+#include "EscapingOutput.h"
 #include "NameMatch.h"
 #include "Terminal.h"
 
@@ -137,8 +138,12 @@ size_t DisplayWidth(const std::string& str)
 }
 
 // The candidates as they read, in columns by their width on the terminal, under the line being typed.
-void ShowCandidates(const std::vector<std::string>& names)
+// Names from a file reach the terminal here without the output's filter: escaped all the same.
+void ShowCandidates(const std::vector<std::string>& candidates)
 {
+    std::vector<std::string> names;
+    for (const std::string& strCandidate : candidates)
+        names.push_back(EscapeControls(strCandidate));
     size_t nWidest = 0;
     for (const std::string& strName : names)
         nWidest = std::max(nWidest, DisplayWidth(strName));

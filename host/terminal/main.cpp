@@ -312,8 +312,8 @@ std::string ParseErrorText(const CLI::ParseError& error, const std::vector<std::
     if (dynamic_cast<const CLI::ExtrasError*>(&error) && !extras.empty()) {
         std::string strText = extras[0][0] == '-' ? "unknown option: " : "unexpected argument: ";
         for (size_t i = 0; i < extras.size(); ++i) {
-            bool bBlank = extras[i].find_first_of(" \t") != std::string::npos;
-            strText += (i ? " " : "") + (bBlank ? "\"" + extras[i] + "\"" : extras[i]);
+            bool bQuoted = extras[i].empty() || extras[i].find_first_of(" \t") != std::string::npos;
+            strText += (i ? " " : "") + (bQuoted ? "\"" + extras[i] + "\"" : extras[i]);
         }
         return strText;
     }

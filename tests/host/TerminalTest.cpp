@@ -562,11 +562,18 @@ TEST_F(TerminalTest, ProgressLineShowsNamesEscaped)
     std::string strGameFile = (m_home.parent_path() / ("evil-game-" + std::to_string(::getpid()) + ".json")).string();
     std::ofstream(strGameFile) << R"({"games": [{"name": "Evil\u001b]0;PWNED\u0007Game", "races": [{"name": "A"}], )"
                                << R"("turns": [{"number": 1, "planets": [{"id": "1", "owner": "A"}], "races": []}, )"
-                               << R"({"number": 2, "planets": [], "races": []}]}]})";
+                               << R"({"number": 2, "planets": [], "races": []}]}, )"
+                               << R"({"name": "Evil Twin", "races": [], "turns": []}]})";
     CTerminalHost host(Home(), {strGameFile});
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("gameslist\r");
     EXPECT_TRUE(host.WaitFor("busy: Evil\\x1b]0;PWNED\\x07Game")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    // Nor in the list of candidates, where columns follow the names as shown.
+    host.Type("open E\t");
+    host.Type("\t");
+    EXPECT_TRUE(host.WaitFor("\nEvil\\x1b]0;PWNED\\x07Game  Evil Twin\r\n")) << host.Output();
+    host.Type("\x15");
     ASSERT_TRUE(host.WaitFor(PROMPT));
     EXPECT_EQ(host.Output().find("\x1b]0;"), std::string::npos) << "a name drove the terminal";
     host.Type("quit\r");

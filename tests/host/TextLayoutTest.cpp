@@ -89,7 +89,8 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
     std::string strCloser = RenderRaceTable(rows, 80);
     EXPECT_EQ(Lines(strCloser)[1], "  Velari  you               1    11          4    3        870   131 Self");
 
-    for (size_t nColumns : {80u, 40u, 24u}) {
+    // 26: the count line's own width.
+    for (size_t nColumns : {80u, 40u, 26u, 24u}) {
         std::string strTable = RenderRaceTable(rows, nColumns);
         for (const std::string& strLine : Lines(strTable))
             EXPECT_LT(Columns(strLine), nColumns) << nColumns << ": " << strLine;

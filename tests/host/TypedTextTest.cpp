@@ -17,6 +17,8 @@ TEST(TypedTextTest, WordsAreSplitAsTypedAndQuotedToComeBack)
         {"open\t\"Andromeda Rim\"\t 2", {"open", "Andromeda Rim", "2"}},
         {"why Race#1 # a comment", {"why", "Race#1"}},
         {"select 'a \"b\"' \"c\\\\d\" e\\ f", {"select", "a \"b\"", "c\\d", "e f"}},
+        // Empty quotes are a word, wherever they stand.
+        {"select \"\" '' x ''", {"select", "", "", "x", ""}},
     };
     for (const auto& [strLine, words] : lines)
         EXPECT_EQ(SplitCommandLine(strLine), words) << strLine;

@@ -171,6 +171,9 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
         {"UTF-16 beyond Windows-1251, and characters not whole",
          Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\nR\r\n").append("\x41"),
          {"+G:R|\xc2\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+        // Cut in the second half of a pair, whose one byte left would make one if read with the next.
+        {"UTF-16, big-endian, cut inside a pair", Utf16Text(u"+G\r\nR\r\n\xD83D", false).append("\xDE"),
+         {"+G:R|\xef\xbf\xbd"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
     };
@@ -803,13 +806,16 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         bool bOwnFileOfAnotherGroup;
         // How many times the step fails: twice, the copy's write back over the file fails as well.
         int nFailures = 1;
+        // An attribute of the system's own that only root may give: the copy goes without it.
+        bool bSystemAttribute = false;
     };
     const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
                           {"shared by an access list", true, FX_FILE_OPEN, false},
                           {"a write that fails", false, FX_FILE_WRITE, false},
                           {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER, false},
                           {"the user's own, of another group", false, FX_FILE_OPEN, true},
-                          {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2}};
+                          {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2},
+                          {"with a system attribute", false, FX_FILE_OPEN, false, 1, true}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
@@ -819,6 +825,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         ASSERT_EQ(::chmod("race.ini", 0666), 0);
         if (c.bAcl && ::setxattr("race.ini", "system.posix_acl_access", acl, sizeof acl, 0) != 0)
             GTEST_SKIP() << "no access lists on this file system";
+        if (c.bSystemAttribute && ::setxattr("race.ini", "security.sightlines", "x", 1, 0) != 0)
+            GTEST_SKIP() << "no attributes of the system's own on this file system";
         struct stat before, after;
         ASSERT_EQ(::stat("race.ini", &before), 0);
         pid_t pid = ::fork();
@@ -864,6 +872,10 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             EXPECT_EQ(::getxattr("race.ini", "system.posix_acl_access", read, sizeof read),
                       static_cast<ssize_t>(sizeof acl));
             EXPECT_EQ(std::memcmp(read, acl, sizeof acl), 0) << c.pszName;
+        }
+        if (c.bSystemAttribute) {
+            char attribute[4] = {};
+            EXPECT_EQ(::getxattr("race.ini", "security.sightlines", attribute, sizeof attribute), 1);
         }
         // A file written over with nothing put back holds NUL bytes, which the next load knows.
         if (c.nFailures > 1)

@@ -48,6 +48,9 @@ echo "exit $?"
 # An argument before an unknown option is still an argument; a tab is a blank as a space is.
 "$HOST" demo stray "$(printf 'tab\tbed')" --bogus
 echo "exit $?"
+# An empty argument is shown as one.
+"$HOST" demo ""
+echo "exit $?"
 "$HOST" play
 echo "exit $?"
 # Two games that differ only in case: a name in neither case asks which, each exact one opens.
@@ -60,8 +63,9 @@ printf '{"games": [{"name": "Empty", "races": [], "turns": []}]}' > empty.json
 printf '%s\n' games 'open Empty' > opening
 "$HOST" --home home --plugin "$MODULE" play empty.json --script opening
 echo "no turns: exit $?"
-# A script saved in Windows-1251, not UTF-8: said so.
-printf 'open "Andromeda Rim" 1\nselect \xd2\xe0\xf0\xf5\xe0\xed\xfb\n' > cp1251
+# A script saved in Windows-1251, not UTF-8: said so, also of "Ра", whose two bytes are a lead byte
+# and one that only begins a character.
+printf 'open "Andromeda Rim" 1\nselect \xd2\xe0\xf0\xf5\xe0\xed\xfb\nselect \xd0\xe0\n' > cp1251
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script cp1251 > /dev/null
 echo "script in Windows-1251: exit $?"
 # exit and \q leave as quit does: nothing after them runs.

@@ -44,3 +44,7 @@ echo "exit $?"
 printf '{"games": [{"name": "Rim \\"Alpha\\"", "races": [{"name": "Back\\\\slash"}], "turns": [{"number": 1, "planets": [], "races": [{"name": "Back\\\\slash", "relation": "Peace", "shipTypes": 0}]}]}]}' > quoted.json
 printf '%s\n' 'open "rim \"alpha\""' 'why Back\slash' 'why "Back\\slash"' 'why "Back\slash"' 'why "Back\\slash" "Rim \"Alpha\""' > quoted
 "$HOST" --home home-quoted --plugin "$MODULE" play quoted.json --script quoted 2>&1 | grep -E '^(opened|stdin|.*error|"Back)'
+# Planet ids in the players' language, owned and passed over, shown as they were written.
+printf '{"games": [{"name": "G", "races": [{"name": "Рус"}], "turns": [{"number": 1, "planets": [{"id": "Земля", "owner": "Рус"}, {"id": "#Луна", "owner": "Рус"}], "races": [{"name": "Рус", "relation": "Peace", "shipTypes": 0}]}]}]}' > planets.json
+printf '%s\n' 'open G' 'why Рус' > planets
+"$HOST" --home home-planets --plugin "$MODULE" play planets.json --script planets 2>&1 | grep -A1 "^  planets"
