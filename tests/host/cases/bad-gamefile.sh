@@ -107,7 +107,7 @@ printf 'games\nopen A\nopen A 1\n' | "$HOST" --home home4 --plugin "$MODULE" pla
 # among the game's races, a turn's races and its planets.
 printf '{"games": {"name": "A"}}' > games-object.json
 run games-object.json
-printf '{"games": [{"name": "A", "races": [{"name": "R"}, {"name": "R"}, {"name": ""}, 7], "turns": [{"number": 1, "planets": [{"id": "", "owner": ""}, {"id": "5", "owner": ""}, {"id": "5", "owner": ""}, "6"], "races": [{"name": "R", "relation": "Peace", "shipTypes": 0}, {"name": "R", "relation": "War", "shipTypes": 0}]}, -2.5e+1]}, "B"]}' > twice-each.json
+printf '{"games": [{"name": "A", "races": [{"name": "R"}, {"name": "R"}, {"name": ""}, 7], "turns": [{"number": 1, "planets": [{"id": "", "owner": ""}, {"id": "5", "owner": ""}, {"id": "5", "owner": ""}, "6"], "races": [{"name": "R", "relation": "Peace", "shipTypes": 0}, {"name": "R", "relation": "War", "shipTypes": 0}, true]}, -2.5e+1]}, "B"]}' > twice-each.json
 run twice-each.json
 # Lists given as a text or a number, and a planet without its owner.
 printf '{"games": [{"name": "A", "races": "none", "turns": 5}]}' > scalar-lists.json
