@@ -887,6 +887,45 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
     }
 }
 
+// Written in place, another user's file is written where it stands: a link that took its place
+// since the save began (its folder is shared) is not written through to what it points to.
+TEST_F(RaceFileTest, FileWrittenInPlaceIsNotWrittenThroughALinkPutInItsPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users take root";
+    const passwd* pNobody = ::getpwnam("nobody");
+    ASSERT_NE(pNobody, nullptr);
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0777), 0);
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    ASSERT_EQ(::chown("race.ini", 4242, 4242), 0);
+    ASSERT_EQ(::chmod("race.ini", 0666), 0);
+    WriteFile("mine", "the user's own\n");
+    ASSERT_EQ(::chown("mine", pNobody->pw_uid, pNobody->pw_gid), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(pNobody->pw_gid) != 0 || ::setuid(pNobody->pw_uid) != 0)
+            ::_exit(2);
+        CGameList games;
+        games.Load("race.ini");
+        games.AddRace("Old", "New");
+        // Once the copy of the file is durable, the file's name is taken by a link to the user's own file.
+        FxSetFileFaultHook([](FX_FILE_STEP n) {
+            if (n == FX_FILE_SYNC_FOLDER && ::access("race.ini.bak", F_OK) == 0 && ::unlink("race.ini") == 0)
+                ::symlink("mine", "race.ini");
+            return 0;
+        });
+        ::_exit(games.Save("race.ini") ? 1 : 0);
+    }
+    int nStatus = -1;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_EQ(nStatus, 0);
+    EXPECT_EQ(ReadFile("mine"), "the user's own\n");
+    EXPECT_EQ(ReadFile("race.ini.bak"), "+Old\r\nR\r\n\r\n");
+    std::remove("race.ini");
+    std::remove("race.ini.bak");
+    std::remove("mine");
+}
+
 // A device put at the file's name during the session (a null device, say) is no file to replace.
 TEST_F(RaceFileTest, DevicePutInTheFilesPlaceIsNotReplaced)
 {
