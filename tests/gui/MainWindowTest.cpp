@@ -219,6 +219,8 @@ TEST_F(MainWindowTest, WhyAndAboutAreTold)
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_HELP_ABOUT, 0);
     ASSERT_EQ(g_told.size(), 3u);
     EXPECT_EQ(g_told[2].rfind(L"Name: Sightlines\nAuthor: Emberquill\nVersion: v.1.3.1\n", 0), 0u) << g_told[2];
+    // The plug-in's description, in its code page, read as Russian.
+    EXPECT_NE(g_told[2].find(L"Description: Ограничение видимости рас"), std::wstring::npos) << g_told[2];
 }
 
 TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
@@ -243,6 +245,14 @@ TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
     LRESULT nTurn = ::SendMessageW(hTurns, CB_GETCURSEL, 0, 0);
     ASSERT_GE(nTurn, 0);
     EXPECT_EQ(::SendMessageW(hTurns, CB_GETITEMDATA, nTurn, 0), 3);
+    // A game picked from its list: the list of turns becomes that game's, its newest turn open.
+    ::SendMessageW(hGames, CB_SETCURSEL, 0, 0);
+    ::SendMessageW(m_pWindow->Window(), WM_COMMAND, MAKEWPARAM(CMainWindow::IDC_GAMES, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(hGames));
+    ASSERT_EQ(::SendMessageW(hTurns, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(games[0].turns.size()));
+    for (size_t i = 0; i < games[0].turns.size(); ++i)
+        EXPECT_EQ(::SendMessageW(hTurns, CB_GETITEMDATA, i, 0), static_cast<LRESULT>(games[0].turns[i].nNumber)) << i;
+    EXPECT_EQ(m_pWindow->Engine().Turn(), games[0].NewestTurn());
 }
 
 TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)

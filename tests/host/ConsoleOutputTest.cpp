@@ -40,3 +40,11 @@ TEST(ConsoleOutputTest, ACharacterCutWhereALongLineIsWrittenWaitsForItsRest)
     EXPECT_EQ(strRead, strShown);
     ::CloseHandle(hScreen);
 }
+
+TEST(ConsoleOutputTest, AWriteThatFailsIsTold)
+{
+    // No console behind the handle: the line cannot be written, and the stream hears so.
+    CConsoleStreamBuf buffer(INVALID_HANDLE_VALUE);
+    EXPECT_EQ(buffer.sputn("line\n", 5), 0);
+    EXPECT_EQ(buffer.sputc('\n'), std::char_traits<char>::eof());
+}
