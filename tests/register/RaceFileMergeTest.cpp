@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -297,7 +298,7 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
 {
     // When the file on disk was last written: as it was (now), put back with a time before the load,
     // or within the same tick of the file system's clock as the load (a coarse one, as FAT's).
-    enum ETime { now, older, same };
+    enum ETime { now, older, same, earlierInItsSecond };
     struct Case
     {
         const char* pszName;
@@ -326,6 +327,8 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         // (The Windows build's C++ library does not set a file's time to the tick.)
         {"whole, saved in the tick of the load", "+G1\r\nAlpha\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", same, addDelta,
          "+G1\r\nAlpha\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
+        {"an older copy put back, of the load's second", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", earlierInItsSecond,
+         addDelta, "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
 #endif
         {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", older, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
@@ -360,12 +363,21 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         std::remove("race.ini.loaded");
         WriteFile("race.ini", LOADED);
         auto loadedTime = std::filesystem::last_write_time("race.ini");
+        if (c.time == earlierInItsSecond) {
+            loadedTime = std::chrono::time_point_cast<std::chrono::seconds>(loadedTime) + std::chrono::milliseconds(500);
+            std::filesystem::last_write_time("race.ini", loadedTime);
+        }
         CGameList games;
         games.Load("race.ini");
         c.ours(games);
         WriteFile("race.ini", c.strTheirs);
+        std::chrono::nanoseconds before(0);
+        if (c.time == older)
+            before = std::chrono::hours(1);
+        else if (c.time == earlierInItsSecond)
+            before = std::chrono::milliseconds(100);
         if (c.time != now)
-            std::filesystem::last_write_time("race.ini", loadedTime - (c.time == older ? std::chrono::hours(1) : std::chrono::hours(0)));
+            std::filesystem::last_write_time("race.ini", loadedTime - before);
         Reports("race.ini");
         ASSERT_TRUE(games.Save("race.ini")) << c.pszName;
         EXPECT_EQ(ReadFile("race.ini"), c.strExpected) << c.pszName;
@@ -384,6 +396,29 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
         EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{}) << c.pszName;
     }
 }
+
+#ifndef _WIN32
+// A file written over where it stands (as an editor may), to the same length and within the second
+// of the load, is still another file: what it changed comes in. (The Windows build's C++ library
+// does not set a file's time to the tick.)
+TEST_F(RaceFileMergeTest, FileWrittenOverInTheSecondOfTheLoadIsTakenIn)
+{
+    WriteFile("race.ini", LOADED);
+    auto loadedTime = std::chrono::time_point_cast<std::chrono::seconds>(std::filesystem::last_write_time("race.ini"));
+    std::filesystem::last_write_time("race.ini", loadedTime + std::chrono::milliseconds(100));
+    CGameList games;
+    games.Load("race.ini");
+    games.AddRace("G1", "Delta");
+    {
+        std::fstream file("race.ini", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(std::string(LOADED).find("Beta")));
+        file << "Zeta";
+    }
+    std::filesystem::last_write_time("race.ini", loadedTime + std::chrono::milliseconds(200));
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(ReadFile("race.ini"), "+G1\r\nAlpha\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n");
+}
+#endif
 
 // An editor opened the file during the session, removed a race, added one and saved it in UTF-8:
 // its names are the host's again, and a save that rewrote every name removes none.
