@@ -153,6 +153,9 @@ TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelect
     wchar_t text[64] = {};
     ::GetMenuStringW(hMenu, 2, text, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), L"&Sightlines");
+    // Help names the plug-in too, with an Alt key of its own.
+    ::GetMenuStringW(hMenu, CMainWindow::ID_HELP_ABOUT, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(std::wstring(text), L"&About Sightlines...");
     HMENU hPlugin = ::GetSubMenu(hMenu, 2);
     std::vector<std::wstring> captions;
     for (int i = 0; i < ::GetMenuItemCount(hPlugin); ++i) {
