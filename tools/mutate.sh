@@ -32,7 +32,8 @@ build() { # PRESET
 check() { # PRESET: 0 when the tests pass
   case $1 in
     default) (cd "$tree" && timeout 900 ctest --preset default -j${JOBS:-2} --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
-    *) (cd "$tree" && timeout 1500 ctest --preset "$1" --stop-on-failure --timeout 600 \
+    # Without address randomization, as tools/windows.sh runs them.
+    *) (cd "$tree" && timeout 1500 setarch -R ctest --preset "$1" --stop-on-failure --timeout 600 \
       -R "${WINDOWS_TESTS:-.}" > /dev/null 2>&1) ;;
   esac
 }

@@ -4,6 +4,12 @@
 # 64-bit Windows under 64-bit Wine, and makes and checks the ZIP a player unpacks. Each part says
 # how long it took.
 set -euo pipefail
+# Wine maps the system's shared data at a fixed address; the kernel's random start of its loader's
+# heap lands there now and then, and that start fails ("failed to map the shared user data"). Wine
+# and everything under it run here without address randomization.
+if [ -z "${SIGHTLINES_FIXED_ADDRESSES:-}" ]; then
+  SIGHTLINES_FIXED_ADDRESSES=1 exec setarch -R bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 part() { echo "== $1"; started=$SECONDS; }
 took() { echo "-- $1: $((SECONDS - started)) s"; }
@@ -21,18 +27,27 @@ bash tools/check-imports.sh build/windows/bin
 took "Sightlines.dll"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Debian's "wine" starts every program in its 32-bit loader, under qemu here, and only then hands a
+# 64-bit one to wine64; that hand-over, seen failing now and then ("ShellExecuteEx failed"), is
+# left out for the 64-bit tests: "wine" in their PATH is wine64 itself.
+wine64_path=$PWD/build/wine64-path
+if [ -x /usr/lib/wine/wine64 ]; then
+  mkdir -p "$wine64_path"
+  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' > "$wine64_path/wine"
+  chmod +x "$wine64_path/wine"
+fi
 status=0
-run() { # PRESET PREFIX ARCH
+run() { # PRESET PREFIX ARCH [PATH-FIRST]
   part "$1 under Wine"
   cmake --preset "$1" > /dev/null
   cmake --build --preset "$1"
   WINEPREFIX="$PWD/build/$2" WINEARCH=$3 bash tools/wine-prefix.sh
-  WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
+  PATH="${4:+$4:}$PATH" WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
   WINEPREFIX="$PWD/build/$2" wineserver -k > /dev/null 2>&1 || true
   took "$1"
 }
 run windows-tests wine32 win32
-run windows64-tests wine win64
+run windows64-tests wine win64 "$wine64_path"
 part "the Windows ZIP"
 bash tools/zip.sh || status=1
 took "the Windows ZIP"
