@@ -51,6 +51,14 @@ class CPlainPage : public CDialog
 public:
     explicit CPlainPage(UINT nTemplate, CWnd* pParent = nullptr) : CDialog(nTemplate, pParent) {}
     int Result() const { return m_nModalResult; }
+    bool m_bVisibleAtInit = false;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        m_bVisibleAtInit = IsWindowVisible() != FALSE;
+        return CDialog::OnInitDialog();
+    }
 };
 
 } // namespace
@@ -74,6 +82,8 @@ TEST(WindowTest, APageIsShownAsItsTemplateSays)
         CPlainPage page(nTemplate);
         ASSERT_TRUE(page.Create(nTemplate, &parent)) << nTemplate;
         EXPECT_EQ((page.GetStyle() & WS_VISIBLE) != 0, nTemplate == 4001u) << nTemplate;
+        // Shown once it has started, as the system shows a dialog: never while it sets itself up.
+        EXPECT_FALSE(page.m_bVisibleAtInit) << nTemplate;
         CWnd* pBox = page.GetDlgItem(4010);
         ASSERT_NE(pBox, nullptr) << nTemplate;
         EXPECT_NE(pBox->GetStyle() & WS_VISIBLE, 0u) << nTemplate;
