@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # sightlines-host.exe at a console, under Wine at a pseudo-terminal: typed Cyrillic reaches the
 # plug-in and is shown, texts are laid out to the console's width, Ctrl-C at the prompt abandons
-# the line and the session goes on, and the race file is written as the session left it.
+# the line and the session goes on, and the race file is written as the session left it. Then, with
+# both outputs sent to files, the prompt goes with standard output.
 # Usage: wine-console.sh HOST_EXE MODULE SAMPLE
 set -uo pipefail
 exe=$(realpath "$1") module=$(realpath "$2") sample=$(realpath "$3")
@@ -46,4 +47,17 @@ wait
 status=$?
 [ $status -eq 0 ] || { echo "the host ended with $status"; exit 1; }
 iconv -f CP1251 -t UTF-8 home/PLUGINS/Sightlines.ini | tr -d "\r" | grep -qx "Тарханы" || { echo "the race file lacks Тарханы"; exit 1; }
-echo "at the console: Cyrillic typed and shown, Ctrl-C abandoned a line, the race file written"
+# Typed at the console, both outputs sent to files: the prompt and the hint go with standard output,
+# standard error holds nothing but errors.
+exec 3>&-
+rm -f keys screen && mkfifo keys
+TERM=xterm script -qfec "stty -icrnl; wine '$exe' --home home2 --plugin '$module' play '$sample' > out 2> err" /dev/null < keys > screen 2>&1 &
+session=$!
+exec 3> keys
+for _ in $(seq 1 600); do grep -q "sightlines>" out 2> /dev/null && break; sleep 0.1; done
+printf 'quit\r' >&3
+wait $session
+grep -q "^Type help for the commands, quit to leave\.\r\?$" out && grep -q "^sightlines> closed the plug-in" out ||
+  { echo "the prompt was not with standard output:"; cat out; exit 1; }
+[ ! -s err ] || { echo "standard error held:"; cat err; exit 1; }
+echo "at the console: Cyrillic typed and shown, Ctrl-C abandoned a line, the race file written; prompts with the output"
