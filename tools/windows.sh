@@ -4,9 +4,9 @@
 # 64-bit Windows under 64-bit Wine, and makes and checks the ZIP a player unpacks. Each part says
 # how long it took.
 set -euo pipefail
-# Wine maps the system's shared data at a fixed address; the kernel's random start of its loader's
-# heap lands there now and then, and that start fails ("failed to map the shared user data"). Wine
-# and everything under it run here without address randomization.
+# Wine maps the system's shared data at a fixed address; now and then something the kernel places
+# at random is there first, and the program does not start ("failed to map the shared user data").
+# Wine and everything under it run here without address randomization.
 if [ -z "${SIGHTLINES_FIXED_ADDRESSES:-}" ]; then
   SIGHTLINES_FIXED_ADDRESSES=1 exec setarch -R bash "$0" "$@"
 fi

@@ -910,8 +910,9 @@ TEST_F(RaceFileTest, FileWrittenInPlaceIsNotWrittenThroughALinkPutInItsPlace)
         games.AddRace("Old", "New");
         // Once the copy of the file is durable, the file's name is taken by a link to the user's own file.
         FxSetFileFaultHook([](FX_FILE_STEP n) {
-            if (n == FX_FILE_SYNC_FOLDER && ::access("race.ini.bak", F_OK) == 0 && ::unlink("race.ini") == 0)
-                ::symlink("mine", "race.ini");
+            if (n == FX_FILE_SYNC_FOLDER && ::access("race.ini.bak", F_OK) == 0 && ::unlink("race.ini") == 0 &&
+                ::symlink("mine", "race.ini") != 0)
+                ::_exit(5);
             return 0;
         });
         ::_exit(games.Save("race.ini") ? 1 : 0);
