@@ -27,27 +27,18 @@ bash tools/check-imports.sh build/windows/bin
 took "Sightlines.dll"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Debian's "wine" starts every program in its 32-bit loader, under qemu here, and only then hands a
-# 64-bit one to wine64; that hand-over, seen failing now and then ("ShellExecuteEx failed"), is
-# left out for the 64-bit tests: "wine" in their PATH is wine64 itself.
-wine64_path=$PWD/build/wine64-path
-if [ -x /usr/lib/wine/wine64 ]; then
-  mkdir -p "$wine64_path"
-  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' > "$wine64_path/wine"
-  chmod +x "$wine64_path/wine"
-fi
 status=0
-run() { # PRESET PREFIX ARCH [PATH-FIRST]
+run() { # PRESET PREFIX ARCH
   part "$1 under Wine"
   cmake --preset "$1" > /dev/null
   cmake --build --preset "$1"
   WINEPREFIX="$PWD/build/$2" WINEARCH=$3 bash tools/wine-prefix.sh
-  PATH="${4:+$4:}$PATH" WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
+  WINEPREFIX="$PWD/build/$2" ctest --preset "$1" || status=1
   WINEPREFIX="$PWD/build/$2" wineserver -k > /dev/null 2>&1 || true
   took "$1"
 }
 run windows-tests wine32 win32
-run windows64-tests wine win64 "$wine64_path"
+run windows64-tests wine win64
 part "the Windows ZIP"
 bash tools/zip.sh || status=1
 took "the Windows ZIP"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two users' homes sharing one PLUGINS folder: the race file belongs to the first, the second may
 # write it. A session of the second keeps the file the first's, and the first's next session still
-# saves; once it may only read it, its session changes nothing there. The write over the file, seen from outside where strace runs: its new length synced before
-# its new content, and the content synced. Needs root to be both users; skipped (77) otherwise.
+# saves; once it may only read it, its session changes nothing there. The write over the file,
+# seen from outside where strace runs: its new length synced before its new content, and the
+# content synced. Needs root to be both users; skipped (77) otherwise.
 # Usage: owner.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
