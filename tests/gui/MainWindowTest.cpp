@@ -175,7 +175,8 @@ TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelect
     Command("Remove race(s)");
     shown = Column(0);
     EXPECT_EQ(std::find(shown.begin(), shown.end(), L"Krell"), shown.end());
-    EXPECT_NE(Status(CMainWindow::STATUS_MESSAGE).find(L"now hidden: Krell"), std::wstring::npos)
+    // What the command cost, then what went: nothing came into view.
+    EXPECT_NE(Status(CMainWindow::STATUS_MESSAGE).find(L" requests; now hidden: Krell"), std::wstring::npos)
         << Status(CMainWindow::STATUS_MESSAGE);
     EXPECT_EQ(m_pWindow->Engine().Selection(), std::vector<std::string>{"Krell"});
     EXPECT_TRUE(g_told.empty());

@@ -131,3 +131,26 @@ TEST(DataManagerTest, ASettingThatCannotBeWrittenIsSaidToBe)
     CHostDataManager::EntryPoint(read);
     EXPECT_TRUE(read.Lookup("LastError", strValue));
 }
+
+// The turns list: the count is the newest turn's number, and each turn says where it is for itself;
+// one that says nothing is in memory, whatever the turn before it said.
+TEST(DataManagerTest, TheTurnsListTellsEachTurnWhereItIs)
+{
+    CTempFolder folder;
+    SGameData data;
+    ParseGameFile("game", R"({"games": [{"name": "G", "races": [], "turns": [
+        {"number": 3, "inMemory": false, "planets": [], "races": []},
+        {"number": 5, "planets": [], "races": []}]}]})",
+                  data);
+    CSettingsStore settings(folder.Path() + "/settings.json");
+    CQuietEvents events;
+    CHostDataManager manager(data, settings, events);
+    CMapStringToString map = Request("List", "G", "5", {"Turns"});
+    CHostDataManager::EntryPoint(map);
+    CString strValue;
+    EXPECT_FALSE(map.Lookup("LastError", strValue)) << strValue.Str();
+    std::vector<std::string> answer;
+    for (const char* pszKey : {"Count", "3", "4", "5"})
+        answer.push_back(map.Lookup(pszKey, strValue) ? strValue.Str() : "-");
+    EXPECT_EQ(answer, (std::vector<std::string>{"5", "OnDisk", "-", "InMemory"}));
+}

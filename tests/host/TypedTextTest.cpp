@@ -19,6 +19,8 @@ TEST(TypedTextTest, WordsAreSplitAsTypedAndQuotedToComeBack)
         {"select 'a \"b\"' \"c\\\\d\" e\\ f", {"select", "a \"b\"", "c\\d", "e f"}},
         // Empty quotes are a word, wherever they stand.
         {"select \"\" '' x ''", {"select", "", "", "x", ""}},
+        // A backslash at the end has nothing to take as itself: it is kept.
+        {"why Zorg\\", {"why", "Zorg\\"}},
     };
     for (const auto& [strLine, words] : lines)
         EXPECT_EQ(SplitCommandLine(strLine), words) << strLine;

@@ -192,6 +192,26 @@ TEST_F(RaceFileMergeTest, HeaderOfACutFileIsNotPassedOn)
     }
 }
 
+// A file that another program takes away between the save's look at it and its read has nothing to
+// take in: the save writes what this session holds, as for a file gone before the save.
+TEST_F(RaceFileMergeTest, FileGoneBeforeItsReadIsWrittenAsThisSessionHoldsIt)
+{
+    CGameList games;
+    StartSession(games);
+    WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\n\r\n");
+    // The first open is the save's own, the second the read of the file as it is now.
+    static int s_nOpens;
+    s_nOpens = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) {
+        if (n == FX_FILE_OPEN && ++s_nOpens == 2)
+            std::remove("race.ini");
+        return 0;
+    });
+    ASSERT_TRUE(games.Save("race.ini"));
+    EXPECT_EQ(s_nOpens, 2);
+    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
+}
+
 // A session that saves twice compares the second save with what its first wrote: a race it saved
 // and removed since goes, though another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)

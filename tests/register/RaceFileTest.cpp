@@ -176,6 +176,11 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+G:R|\xef\xbf\xbd"}},
         // "РІ": in Windows-1251 it would read as UTF-8 again, so it is left.
         {"a name whose Windows-1251 form reads as UTF-8 stays", "+G\r\n\xd0\xa0\xd0\x86\r\n", {"+G:\xd0\xa0\xd0\x86"}},
+        // "ВЂ" is U+0080 in two bytes, the least two may hold: UTF-8, so it stays as well. "н", a no-break
+        // space and "Ђ" are half a UTF-16 pair in three bytes, which no UTF-8 holds: read in Windows-1251.
+        {"a name whose Windows-1251 form is the least of two bytes stays", "+G\r\n\xd0\x92\xd0\x82\r\n",
+         {"+G:\xd0\x92\xd0\x82"}},
+        {"a name whose Windows-1251 form is half a pair is read", "+G\r\n\xd0\xbd\xc2\xa0\xd0\x82\r\n", {"+G:\xed\xa0\x80"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoadText(c.strFile), c.expected) << c.pszName;
@@ -350,6 +355,8 @@ TEST_F(RaceFileTest, LoadOfAFileWithNulBytesTakesInItsBackup)
         {"the new content in part", "-G\r\nB\r\n" + std::string(9, '\0') + "\r\n", strBackup, {"-G:A|B", "+H:C"}, true},
         {"a header cut by zeros ends its block", "+G\r\nB\r\n+H" + strNul + "\r\nX\r\n", strBackup,
          {"+G:A|B", "+H:C"}, true},
+        {"a disabled game's header cut so ends its block too", "-G\r\nB\r\n-H" + strNul + "\r\nX\r\n", strBackup,
+         {"-G:A|B", "+H:C"}, true},
         {"UTF-16, no backup", std::string("+\0G\0\r\0\n\0R\0\r\0\n\0", 14), "", {}, false},
         {"a backup that is not whole is not taken", strNul + "\r\n", "-G\r\nA", {}, false},
         {"a file without NUL bytes keeps its own", "+G\r\nB\r\n\r\n", strBackup, {"+G:B"}, false},
@@ -558,6 +565,20 @@ TEST_F(RaceFileTest, SaveThenLoadGivesTheRegisterBack)
     }
 }
 
+// A path named with slashes, as a Windows program may name one too, is saved in its own folder, and
+// cleaned up there.
+TEST_F(RaceFileTest, CleanUpLooksInTheFolderOfAPathNamedWithSlashes)
+{
+    std::filesystem::create_directory("sub");
+    // "race.ini" is short: its saves' names are "r~" and nine letters or digits.
+    WriteFile("sub/r~0000abc1z", "half a file");
+    CGameList games;
+    games.AddRace("G", "R");
+    ASSERT_TRUE(games.Save("sub/race.ini"));
+    EXPECT_FALSE(FileExists("sub/r~0000abc1z"));
+    EXPECT_EQ(ReadFile("sub/race.ini"), "-G\r\nR\r\n\r\n");
+}
+
 #ifndef _WIN32
 TEST_F(RaceFileTest, RaceFileThatIsALinkStaysOne)
 {
@@ -757,7 +778,7 @@ TEST_F(RaceFileTest, SaveKeepsTheFilesMode)
 {
     auto check = [] {
         std::string strWrong;
-        for (mode_t nMode : {0600, 0640, 0664, 0604}) {
+        for (mode_t nMode : {0600, 0640, 0664, 0604, 02660}) {
             WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
             ::chmod("race.ini", nMode);
             CGameList games;
@@ -778,6 +799,26 @@ TEST_F(RaceFileTest, SaveKeepsTheFilesMode)
     };
     EXPECT_EQ(check(), "");
     EXPECT_EQ(RunAsOrdinaryUser(m_folder.Path(), check), "");
+}
+
+// The user's own file of another of the user's groups (a shared folder's, say) keeps that group, and is
+// still replaced whole: the new file is given the group, not written over the old one in its place.
+TEST_F(RaceFileTest, SaveKeepsTheGroupOfTheUsersOwnFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a group other than one's own first takes root";
+    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+    ASSERT_EQ(::chown("race.ini", 0, 4242), 0);
+    struct stat before, after;
+    ASSERT_EQ(::stat("race.ini", &before), 0);
+    CGameList games;
+    games.AddRace("G", "New");
+    ASSERT_TRUE(games.Save("race.ini"));
+    ASSERT_EQ(::stat("race.ini", &after), 0);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, 4242u);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile("race.ini.bak"), "+Old\r\nR\r\n\r\n");
 }
 
 // Another user's file that this user may write, by its mode or by an access list: a save keeps its
@@ -925,6 +966,49 @@ TEST_F(RaceFileTest, FileWrittenInPlaceIsNotWrittenThroughALinkPutInItsPlace)
     std::remove("race.ini");
     std::remove("race.ini.bak");
     std::remove("mine");
+}
+
+// In a folder shared with the sticky bit, the backup another user left cannot be replaced: the copy
+// of the file kept under a name of its own is what a write that fails puts back, not that backup.
+TEST_F(RaceFileTest, FailedWriteInPlacePutsBackItsOwnCopyNotAnotherUsersBackup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users take root";
+    const passwd* pNobody = ::getpwnam("nobody");
+    ASSERT_NE(pNobody, nullptr);
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 01777), 0);
+    const std::string strOld = "+Old\r\nR\r\n\r\n", strOlder = "+Older\r\nQ\r\n\r\n";
+    WriteFile("race.ini", strOld);
+    WriteFile("race.ini.bak", strOlder);
+    for (const char* pszFile : {"race.ini", "race.ini.bak"})
+        ASSERT_EQ(::chown(pszFile, 4242, 4242), 0);
+    ASSERT_EQ(::chmod("race.ini", 0666), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(pNobody->pw_gid) != 0 || ::setuid(pNobody->pw_uid) != 0)
+            ::_exit(2);
+        CGameList games;
+        games.Load("race.ini");
+        games.AddRace("Old", "New");
+        // Once the copy is durable, the write over the file fails; the write back does not.
+        static int s_nState;
+        s_nState = 0;
+        FxSetFileFaultHook([](FX_FILE_STEP n) {
+            if (n == FX_FILE_SYNC_FOLDER && s_nState == 0)
+                s_nState = 1;
+            else if (n == FX_FILE_WRITE && s_nState == 1)
+                return s_nState = 2, 1;
+            return 0;
+        });
+        ::_exit(games.Save("race.ini") ? 1 : 0);
+    }
+    int nStatus = -1;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_EQ(nStatus, 0);
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0700), 0);
 }
 
 // A device put at the file's name during the session (a null device, say) is no file to replace.

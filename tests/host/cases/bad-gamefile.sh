@@ -109,6 +109,10 @@ printf '{"games": {"name": "A"}}' > games-object.json
 run games-object.json
 printf '{"games": [{"name": "A", "races": [{"name": "R"}, {"name": "R"}, {"name": ""}, 7], "turns": [{"number": 1, "planets": [{"id": "", "owner": ""}, {"id": "5", "owner": ""}, {"id": "5", "owner": ""}, "6"], "races": [{"name": "R", "relation": "Peace", "shipTypes": 0}, {"name": "R", "relation": "War", "shipTypes": 0}, true]}, -2.5e+1]}, "B"]}' > twice-each.json
 run twice-each.json
+# A game's name may begin with a sign, as a race's may not; a turn or a game without its races is
+# none.
+printf '{"games": [{"name": "-1 лига", "races": [], "turns": [{"number": 1, "planets": []}]}, {"name": "+2", "turns": []}]}' > signs.json
+run signs.json
 # Lists given as a text or a number, and a planet without its owner.
 printf '{"games": [{"name": "A", "races": "none", "turns": 5}]}' > scalar-lists.json
 run scalar-lists.json
