@@ -220,6 +220,9 @@ TEST_F(MainWindowTest, WhyAndAboutAreTold)
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, MAKEWPARAM(CMainWindow::ID_VIEW_WHY, 1), 0);
     ASSERT_EQ(g_told.size(), 2u);
     EXPECT_EQ(g_told[1].rfind(L"Тарханы is shown.\n\nWhy: filtering is off for this game", 0), 0u) << g_told[1];
+    // No ship type of theirs was ever known, and nothing was done by hand: each is said in words.
+    EXPECT_NE(g_told[1].find(L"\nIts ship types known in: no turn\nBy hand in this session: nothing"), std::wstring::npos)
+        << g_told[1];
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_HELP_ABOUT, 0);
     ASSERT_EQ(g_told.size(), 3u);
     EXPECT_EQ(g_told[2].rfind(L"Name: Sightlines\nAuthor: Emberquill\nVersion: v.1.3.1\n", 0), 0u) << g_told[2];
