@@ -461,7 +461,10 @@ TEST_F(RaceFileMergeTest, FileAnEditorSavedInUtf8RemovesNothing)
             << strMark.size();
         EXPECT_EQ(ReadFile("race.ini.bak"), strMark + strEdited);
         EXPECT_EQ(ReadFile("race.ini.loaded"), strLoaded);
-        EXPECT_NE(Reports("race.ini").find("in UTF-8"), std::string::npos);
+        EXPECT_EQ(Reports("race.ini"),
+                  "the file on disk was changed by another program and is in UTF-8, as an editor may save it (its "
+                  "names were read in Windows-1251): no race was removed because of it; what this session loaded "
+                  "is kept as race.ini.loaded, the file as it was as race.ini.bak\n");
     }
 }
 

@@ -166,11 +166,12 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
         {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
          {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
-        // A pair for U+1F600, half a pair, two second halves (each alone), U+0080 (no character of
-        // Windows-1251, so left in UTF-8), and a last byte alone.
+        // A pair for U+1F600, half a pair, two second halves (each alone), U+0080 and U+0800 (no
+        // characters of Windows-1251, so left in UTF-8, the least of two and of three bytes), and a
+        // last byte alone.
         {"UTF-16 beyond Windows-1251, and characters not whole",
-         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\nR\r\n").append("\x41"),
-         {"+G:R|\xc2\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\n\u0800\r\nR\r\n").append("\x41"),
+         {"+G:R|\xc2\x80|\xe0\xa0\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
         // Cut in the second half of a pair, whose one byte left would make one if read with the next.
         {"UTF-16, big-endian, cut inside a pair", Utf16Text(u"+G\r\nR\r\n\xD83D", false).append("\xDE"),
          {"+G:R|\xef\xbf\xbd"}},
@@ -580,6 +581,19 @@ TEST_F(RaceFileTest, CleanUpLooksInTheFolderOfAPathNamedWithSlashes)
 }
 
 #ifndef _WIN32
+// Two links that name each other lead to no file: a save of one fails, and ends, and both stay.
+TEST_F(RaceFileTest, RaceFileThatIsALinkInALoopIsNotSaved)
+{
+    std::filesystem::create_symlink("other.ini", "race.ini");
+    std::filesystem::create_symlink("race.ini", "other.ini");
+    CGameList games;
+    games.AddRace("G", "R");
+    EXPECT_FALSE(games.Save("race.ini"));
+    EXPECT_EQ(std::filesystem::read_symlink("race.ini"), "other.ini");
+    EXPECT_EQ(std::filesystem::read_symlink("other.ini"), "race.ini");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(RaceFileTest, RaceFileThatIsALinkStaysOne)
 {
     // A link made relative to its folder, and one made with the whole path.
@@ -754,7 +768,8 @@ TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
     const uint32_t acl[] = {2, 0x00060001, 0xFFFFFFFF, 0x00060002, 65534, 0x00040004, 0xFFFFFFFF,
                             0x00060010, 0xFFFFFFFF, 0x00040020, 0xFFFFFFFF};
     if (::setxattr("race.ini", "system.posix_acl_access", acl, sizeof acl, 0) != 0 ||
-        ::setxattr("race.ini", "user.sightlines.note", "kept", 4, 0) != 0)
+        ::setxattr("race.ini", "user.sightlines.note", "kept", 4, 0) != 0 ||
+        ::setxattr("race.ini", "user.sightlines.empty", "", 0, 0) != 0)
         GTEST_SKIP() << "no access lists or extended attributes on this file system";
     struct stat before, after;
     ASSERT_EQ(::stat("race.ini", &before), 0);
@@ -771,6 +786,8 @@ TEST_F(RaceFileTest, AccessListAndExtendedAttributesAreKept)
     char note[8] = {};
     EXPECT_EQ(::getxattr("race.ini", "user.sightlines.note", note, sizeof note), 4);
     EXPECT_STREQ(note, "kept");
+    // An attribute with no value is one all the same.
+    EXPECT_EQ(::getxattr("race.ini", "user.sightlines.empty", note, sizeof note), 0);
 }
 
 // A save keeps the mode of the file it replaces, whoever saves; a new file takes the default.
