@@ -985,9 +985,10 @@ TEST_F(RaceFileTest, FileWrittenInPlaceIsNotWrittenThroughALinkPutInItsPlace)
     std::remove("mine");
 }
 
-// In a folder shared with the sticky bit, the backup another user left cannot be replaced: the copy
-// of the file kept under a name of its own is what a write that fails puts back, not that backup.
-TEST_F(RaceFileTest, FailedWriteInPlacePutsBackItsOwnCopyNotAnotherUsersBackup)
+// In a folder shared with the sticky bit, the backup another user left cannot be replaced: the file
+// written in place is copied under a name of its own instead, and that copy is what a write that
+// fails puts back, not that backup.
+TEST_F(RaceFileTest, WriteInPlaceKeepsItsOwnCopyWhereAnotherUsersBackupStands)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "two users take root";
@@ -995,36 +996,47 @@ TEST_F(RaceFileTest, FailedWriteInPlacePutsBackItsOwnCopyNotAnotherUsersBackup)
     ASSERT_NE(pNobody, nullptr);
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 01777), 0);
     const std::string strOld = "+Old\r\nR\r\n\r\n", strOlder = "+Older\r\nQ\r\n\r\n";
-    WriteFile("race.ini", strOld);
-    WriteFile("race.ini.bak", strOlder);
-    for (const char* pszFile : {"race.ini", "race.ini.bak"})
-        ASSERT_EQ(::chown(pszFile, 4242, 4242), 0);
-    ASSERT_EQ(::chmod("race.ini", 0666), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(pNobody->pw_gid) != 0 || ::setuid(pNobody->pw_uid) != 0)
-            ::_exit(2);
-        CGameList games;
-        games.Load("race.ini");
-        games.AddRace("Old", "New");
-        // Once the copy is durable, the write over the file fails; the write back does not.
-        static int s_nState;
-        s_nState = 0;
-        FxSetFileFaultHook([](FX_FILE_STEP n) {
-            if (n == FX_FILE_SYNC_FOLDER && s_nState == 0)
-                s_nState = 1;
-            else if (n == FX_FILE_WRITE && s_nState == 1)
-                return s_nState = 2, 1;
-            return 0;
-        });
-        ::_exit(games.Save("race.ini") ? 1 : 0);
+    for (bool bFails : {true, false}) {
+        SCOPED_TRACE(bFails ? "the write fails" : "the write succeeds");
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry.path());
+        WriteFile("race.ini", strOld);
+        WriteFile("race.ini.bak", strOlder);
+        for (const char* pszFile : {"race.ini", "race.ini.bak"})
+            ASSERT_EQ(::chown(pszFile, 4242, 4242), 0);
+        ASSERT_EQ(::chmod("race.ini", 0666), 0);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(pNobody->pw_gid) != 0 || ::setuid(pNobody->pw_uid) != 0)
+                ::_exit(2);
+            CGameList games;
+            games.Load("race.ini");
+            games.AddRace("Old", "New");
+            // Once the copy is durable, the write over the file fails; the write back does not.
+            static int s_nState;
+            s_nState = bFails ? 0 : 2;
+            FxSetFileFaultHook([](FX_FILE_STEP n) {
+                if (n == FX_FILE_SYNC_FOLDER && s_nState == 0)
+                    s_nState = 1;
+                else if (n == FX_FILE_WRITE && s_nState == 1)
+                    return s_nState = 2, 1;
+                return 0;
+            });
+            ::_exit(games.Save("race.ini") ? 1 : 0);
+        }
+        int nStatus = -1;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_EQ(nStatus, bFails ? 0 : 1 << 8);
+        EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n");
+        EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
+        // The copy stays, as the backup would, once the write has succeeded.
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind("r=", 0) == 0)
+                kept.push_back(ReadFile(entry.path().string()));
+        EXPECT_EQ(kept, bFails ? std::vector<std::string>{} : std::vector<std::string>{strOld});
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     }
-    int nStatus = -1;
-    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-    EXPECT_EQ(nStatus, 0);
-    EXPECT_EQ(ReadFile("race.ini"), strOld);
-    EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
-    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0700), 0);
 }
 

@@ -22,6 +22,7 @@ remove
 trace maybe
 about extra
 racefile extra
+gameslist extra
 options
 tick Nothing
 ok
