@@ -1,6 +1,7 @@
 # The menu commands, through the menu the plug-in declared.
 cat > script <<'SCRIPT'
 ## A comment, as a script's are, whatever its marks.
+help
 menu
 open "Andromeda Rim" 2
 command Enable
