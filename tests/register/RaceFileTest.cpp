@@ -166,12 +166,15 @@ TEST_F(RaceFileTest, LoadReadsHeadersAndRaces)
          {"+\xc8\xe3\xf0\xe0:R|\xd0\xe0\xf1\xe0"}},
         {"UTF-16, big-endian", Utf16Text(u"+\u0418\u0433\u0440\u0430\r\n\u0420\u0430\u0441\u0430\r\n", false),
          {"+\xc8\xe3\xf0\xe0:\xd0\xe0\xf1\xe0"}},
-        // A pair for U+1F600, half a pair, two second halves (each alone), U+0080 and U+0800 (no
-        // characters of Windows-1251, so left in UTF-8, the least of two and of three bytes), and a
-        // last byte alone.
+        // A pair for U+1F600, half a pair, two second halves (each alone), U+0080, U+0800 and
+        // U+10000 (no characters of Windows-1251, so left in UTF-8, the least of two, three and four
+        // bytes) and U+10FFFF (the last of all), and a last byte alone.
         {"UTF-16 beyond Windows-1251, and characters not whole",
-         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\n\u0800\r\nR\r\n").append("\x41"),
-         {"+G:R|\xc2\x80|\xe0\xa0\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x9f\x98\x80"}},
+         Utf16Text(u"+G\r\n\U0001F600\r\n\xD800\r\n\xDC00\xDC00\r\n\u0080\r\n\u0800\r\n\U00010000\r\n"
+                   u"\U0010FFFF\r\nR\r\n")
+             .append("\x41"),
+         {"+G:R|\xc2\x80|\xe0\xa0\x80|\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd|\xf0\x90\x80\x80|\xf0\x9f\x98\x80|"
+          "\xf4\x8f\xbf\xbf"}},
         // Cut in the second half of a pair, whose one byte left would make one if read with the next.
         {"UTF-16, big-endian, cut inside a pair", Utf16Text(u"+G\r\nR\r\n\xD83D", false).append("\xDE"),
          {"+G:R|\xef\xbf\xbd"}},
