@@ -252,6 +252,13 @@ TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
     LRESULT nTurn = ::SendMessageW(hTurns, CB_GETCURSEL, 0, 0);
     ASSERT_GE(nTurn, 0);
     EXPECT_EQ(::SendMessageW(hTurns, CB_GETITEMDATA, nTurn, 0), 3);
+    // Each turn by its number; one kept on disk says so.
+    for (size_t i = 0; i < games[1].turns.size(); ++i) {
+        wchar_t text[64] = {};
+        ::SendMessageW(hTurns, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        const STurn& turn = games[1].turns[i];
+        EXPECT_EQ(std::wstring(text), std::to_wstring(turn.nNumber) + (turn.bInMemory ? L"" : L" (on disk)")) << i;
+    }
     // A game picked from its list: the list of turns becomes that game's, its newest turn open.
     ::SendMessageW(hGames, CB_SETCURSEL, 0, 0);
     ::SendMessageW(m_pWindow->Window(), WM_COMMAND, MAKEWPARAM(CMainWindow::IDC_GAMES, CBN_SELCHANGE),

@@ -91,3 +91,18 @@ TEST(HostModuleTest, AShortcutToACommandThePlugInLacksIsRefused)
     EXPECT_EQ(out.str().find("command \"Enable\""), std::string::npos) << out.str();
     session.Quit();
 }
+
+// A plug-in that filters no table: every race shows, and why says so, with nothing to explain.
+TEST(HostModuleTest, WhyOfAPlugInThatFiltersNothingSaysSo)
+{
+    CTempFolder home;
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    std::ostringstream out, err;
+    CSession session(std::move(data), {}, SIGHTLINES_ECHO_MODULE, false, out, err);
+    ASSERT_TRUE(session.Execute("open \"Andromeda Rim\" 1")) << err.str();
+    out.str("");
+    ASSERT_TRUE(session.Execute("why Krell")) << err.str();
+    EXPECT_EQ(out.str(), "\"Krell\" is shown: the plug-in does not filter the race table\n");
+    session.Quit();
+}
