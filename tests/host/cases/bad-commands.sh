@@ -23,6 +23,19 @@ trace maybe
 about extra
 racefile extra
 gameslist extra
+command 1 2
+games extra
+table extra
+menu extra
+reload extra
+rescan extra
+enable extra
+disable extra
+config extra
+ok extra
+cancel extra
+why Zorg Krell
+quit extra
 options
 tick Nothing
 ok
