@@ -392,6 +392,8 @@ TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
     EXPECT_EQ(Status(CMainWindow::STATUS_ROWS), L"5 of 6 races shown");
     // Off again: every race; one selected and added by hand stays once filtering is back.
     Command("Disable");
+    // One request asked, and what came into view.
+    EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE), L"Disable: 1 request; now shown: Skarn");
     EXPECT_EQ(Status(CMainWindow::STATUS_FILTERING), L"Filtering off");
     EXPECT_EQ(Column(0).size(), 6u);
     Select(L"Skarn");
