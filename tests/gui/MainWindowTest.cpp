@@ -228,6 +228,11 @@ TEST_F(MainWindowTest, WhyAndAboutAreTold)
     EXPECT_EQ(g_told[2].rfind(L"Name: Sightlines\nAuthor: Emberquill\nVersion: v.1.3.1\n", 0), 0u) << g_told[2];
     // The plug-in's description, in its code page, read as Russian.
     EXPECT_NE(g_told[2].find(L"Description: Ограничение видимости рас"), std::wstring::npos) << g_told[2];
+    // A race that owns no planet of its own, only ones passed over.
+    Select(L"Oshenni");
+    ::SendMessageW(m_pWindow->Window(), WM_COMMAND, CMainWindow::ID_VIEW_WHY, 0);
+    ASSERT_EQ(g_told.size(), 4u);
+    EXPECT_NE(g_told[3].find(L"\n\nPlanets it owns: none\nPlanets passed over"), std::wstring::npos) << g_told[3];
 }
 
 TEST_F(MainWindowTest, AnotherGameAndTurnFromTheLists)
