@@ -485,6 +485,8 @@ TEST_F(TerminalTest, CtrlCStopsALongCommandAndTheSessionGoesOn)
     host.Type("\x03");
     // The progress says the stop was heard while the plug-in's requests wind down.
     EXPECT_TRUE(host.WaitFor("requests answered; stopping")) << host.Output();
+    // The progress line goes before what was scanned is said in its place.
+    EXPECT_TRUE(host.WaitFor("requests answered; stopping\r\x1b[K  scanned in part \"Long\"")) << host.Output();
     EXPECT_TRUE(host.WaitFor("stopped: the command was cut short by Ctrl-C")) << host.Output();
     EXPECT_TRUE(host.WaitFor("\"Long\" was scanned only in part: open it and rescan to finish it")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();

@@ -42,6 +42,8 @@ ok
 cancel
 config
 tick Nothing
+tick Show races when war
+untick Show races when war
 about
 quit
 table
