@@ -54,6 +54,8 @@ echo "exit $?"
 echo "exit $?"
 "$HOST" --bogus demo
 echo "exit $?"
+"$HOST" play --script
+echo "exit $?"
 "$HOST" demo stray
 echo "exit $?"
 # Several, named as typed; a second subcommand is one of them.
@@ -84,8 +86,9 @@ echo "no turns: exit $?"
 printf 'open "Andromeda Rim" 1\nselect \xd2\xe0\xf0\xf5\xe0\xed\xfb\nselect \xd0\xe0\n' > cp1251
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script cp1251 > /dev/null
 echo "script in Windows-1251: exit $?"
-# exit and \q leave as quit does: nothing after them runs.
-for way in exit '\q'; do
+# exit and \q leave as quit does: nothing after them runs; blanks around \q, as an editor may
+# leave them, change nothing.
+for way in exit '\q' $' \\q\t'; do
   printf '%s\n' "$way" about > leaving
   "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script leaving | grep -v '^home:\|^race file:'
   echo "$way: exit ${PIPESTATUS[0]}"
