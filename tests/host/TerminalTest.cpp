@@ -701,6 +701,11 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
     EXPECT_NE(strHistory.find("about\n"), std::string::npos) << strHistory;
     // The editor's header once, at the top: a second would come back as a typed line.
     EXPECT_EQ(strHistory.rfind("_HiStOrY_V2_\n"), 0u) << strHistory;
+    // Nothing but the history is left in its folder: each session's own copy of its lines goes.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(strState + "/sightlines-host"))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"history"});
 }
 
 // A history that another session holds and does not let go of costs this one its lines, said, but
