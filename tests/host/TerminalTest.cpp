@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -736,6 +737,34 @@ TEST_F(TerminalTest, HistoryHeldByAnotherSessionIsWaitedForAWhileOnly)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
               "_HiStOrY_V2_\nold\n");
     EXPECT_TRUE(Saved());
+}
+
+// A history another session lets go of within the wait is saved: the wait is one, not a glance.
+TEST_F(TerminalTest, HistoryLetGoWithinTheWaitIsSaved)
+{
+    std::string strState = (m_home / "state").string();
+    fs::create_directories(strState + "/sightlines-host");
+    std::string strHistory = strState + "/sightlines-host/history";
+    {
+        std::ofstream history(strHistory);
+        history << "_HiStOrY_V2_\nold\n";
+    }
+    int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("games\r");
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("quit\r");
+    ASSERT_TRUE(host.WaitFor("closed the plug-in")) << host.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::close(fd);
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    EXPECT_EQ(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
+    std::ifstream history(strHistory);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
+              "_HiStOrY_V2_\nold\ngames\nquit\n");
 }
 
 // A full history keeps each session's lines: the oldest make room, whatever the file held.
