@@ -1,7 +1,7 @@
 // A plug-in that needs a function its libraries do not have (one built for another framework), or
 // whose two names of an entry point lead to two functions or lack one, is refused as it loads, with
 // the function named, never left to fail at its first call mid-session; a session's shortcut to a
-// command a plug-in lacks is refused.
+// command a plug-in lacks is refused, and why under one that filters nothing says so.
 #include "GameData.h"
 #include "HostModule.h"
 #include "HostPlugin.h"
@@ -76,33 +76,44 @@ TEST(HostModuleTest, EachEventCallsTheEntryOfItsName)
     CloseModule(hModule);
 }
 
+namespace {
+
+// A session on the sample game with a plug-in that declares no menu and filters no table.
+class EchoSessionTest : public ::testing::Test
+{
+protected:
+    EchoSessionTest() : m_session(Sample(), {}, SIGHTLINES_ECHO_MODULE, false, m_out, m_err) {}
+    ~EchoSessionTest() override { m_session.Quit(); }
+
+    static SGameData Sample()
+    {
+        SGameData data;
+        ParseGameFile("sample game", g_pszSampleGame, data);
+        return data;
+    }
+
+    CTempFolder m_home;
+    std::ostringstream m_out, m_err;
+    CSession m_session;
+};
+
+} // namespace
+
 // A plug-in whose menu lacks a command the session has a shortcut for: the shortcut says so, and
 // sends nothing to the plug-in.
-TEST(HostModuleTest, AShortcutToACommandThePlugInLacksIsRefused)
+TEST_F(EchoSessionTest, AShortcutToACommandThePlugInLacksIsRefused)
 {
-    CTempFolder home;
-    SGameData data;
-    ParseGameFile("sample game", g_pszSampleGame, data);
-    std::ostringstream out, err;
-    CSession session(std::move(data), {}, SIGHTLINES_ECHO_MODULE, false, out, err);
-    ASSERT_TRUE(session.Execute("open \"Andromeda Rim\" 1")) << err.str();
-    EXPECT_FALSE(session.Execute("enable"));
-    EXPECT_EQ(err.str(), "error: the plug-in's menu has no \"Enable\"\n");
-    EXPECT_EQ(out.str().find("command \"Enable\""), std::string::npos) << out.str();
-    session.Quit();
+    ASSERT_TRUE(m_session.Execute("open \"Andromeda Rim\" 1")) << m_err.str();
+    EXPECT_FALSE(m_session.Execute("enable"));
+    EXPECT_EQ(m_err.str(), "error: the plug-in's menu has no \"Enable\"\n");
+    EXPECT_EQ(m_out.str().find("command \"Enable\""), std::string::npos) << m_out.str();
 }
 
 // A plug-in that filters no table: every race shows, and why says so, with nothing to explain.
-TEST(HostModuleTest, WhyOfAPlugInThatFiltersNothingSaysSo)
+TEST_F(EchoSessionTest, WhyOfAPlugInThatFiltersNothingSaysSo)
 {
-    CTempFolder home;
-    SGameData data;
-    ParseGameFile("sample game", g_pszSampleGame, data);
-    std::ostringstream out, err;
-    CSession session(std::move(data), {}, SIGHTLINES_ECHO_MODULE, false, out, err);
-    ASSERT_TRUE(session.Execute("open \"Andromeda Rim\" 1")) << err.str();
-    out.str("");
-    ASSERT_TRUE(session.Execute("why Krell")) << err.str();
-    EXPECT_EQ(out.str(), "\"Krell\" is shown: the plug-in does not filter the race table\n");
-    session.Quit();
+    ASSERT_TRUE(m_session.Execute("open \"Andromeda Rim\" 1")) << m_err.str();
+    m_out.str("");
+    ASSERT_TRUE(m_session.Execute("why Krell")) << m_err.str();
+    EXPECT_EQ(m_out.str(), "\"Krell\" is shown: the plug-in does not filter the race table\n");
 }

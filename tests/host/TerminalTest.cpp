@@ -710,61 +710,45 @@ TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
 }
 
 // A history that another session holds and does not let go of costs this one its lines, said, but
-// never its end. Held even only to read it (a shared lock): lines are added under a lock no other
-// holder shares.
+// never its end; one it lets go of within the wait is saved: the wait is one, not a glance. Held
+// even only to read it (a shared lock): lines are added under a lock no other holder shares.
 TEST_F(TerminalTest, HistoryHeldByAnotherSessionIsWaitedForAWhileOnly)
 {
     std::string strState = (m_home / "state").string();
     fs::create_directories(strState + "/sightlines-host");
     std::string strHistory = strState + "/sightlines-host/history";
-    {
-        std::ofstream history(strHistory);
-        history << "_HiStOrY_V2_\nold\n";
+    for (bool bLetGo : {false, true}) {
+        SCOPED_TRACE(bLetGo ? "let go within the wait" : "held");
+        {
+            std::ofstream history(strHistory);
+            history << "_HiStOrY_V2_\nold\n";
+        }
+        int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+        host.Type("games\r");
+        ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+        host.Type("quit\r");
+        if (bLetGo) {
+            ASSERT_TRUE(host.WaitFor("closed the plug-in")) << host.Output();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::close(fd);
+            EXPECT_EQ(host.Wait(), 0) << host.Output();
+            EXPECT_EQ(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
+        } else {
+            EXPECT_TRUE(host.WaitFor("the history was not saved: " + strHistory +
+                                     ": another session held it for 2 s"))
+                << host.Output();
+            EXPECT_EQ(host.Wait(), 0) << host.Output();
+            ::close(fd);
+        }
+        std::ifstream history(strHistory);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
+                  bLetGo ? "_HiStOrY_V2_\nold\ngames\nquit\n" : "_HiStOrY_V2_\nold\n");
+        EXPECT_TRUE(Saved());
     }
-    int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("games\r");
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("quit\r");
-    EXPECT_TRUE(host.WaitFor("the history was not saved: " + strHistory + ": another session held it for 2 s"))
-        << host.Output();
-    EXPECT_EQ(host.Wait(), 0) << host.Output();
-    ::close(fd);
-    std::ifstream history(strHistory);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
-              "_HiStOrY_V2_\nold\n");
-    EXPECT_TRUE(Saved());
-}
-
-// A history another session lets go of within the wait is saved: the wait is one, not a glance.
-TEST_F(TerminalTest, HistoryLetGoWithinTheWaitIsSaved)
-{
-    std::string strState = (m_home / "state").string();
-    fs::create_directories(strState + "/sightlines-host");
-    std::string strHistory = strState + "/sightlines-host/history";
-    {
-        std::ofstream history(strHistory);
-        history << "_HiStOrY_V2_\nold\n";
-    }
-    int fd = ::open(strHistory.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
-    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE}, StateIn(strState));
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("games\r");
-    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
-    host.Type("quit\r");
-    ASSERT_TRUE(host.WaitFor("closed the plug-in")) << host.Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::close(fd);
-    EXPECT_EQ(host.Wait(), 0) << host.Output();
-    EXPECT_EQ(host.Output().find("the history was not saved"), std::string::npos) << host.Output();
-    std::ifstream history(strHistory);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(history), std::istreambuf_iterator<char>()),
-              "_HiStOrY_V2_\nold\ngames\nquit\n");
 }
 
 // A full history keeps each session's lines: the oldest make room, whatever the file held.

@@ -112,6 +112,17 @@ protected:
 
     std::vector<std::string> Leftovers() const { return TemporaryFiles(m_folder.Path()); }
 
+    // The texts of the files kept under "r=" and nine letters or digits, which no clean-up removes.
+    static std::vector<std::string> Kept()
+    {
+        std::vector<std::string> texts;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind("r=", 0) == 0)
+                texts.push_back(ReadFile(entry.path().string()));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
     CTempFolder m_folder;
 };
 
@@ -1033,11 +1044,7 @@ TEST_F(RaceFileTest, WriteInPlaceKeepsItsOwnCopyWhereAnotherUsersBackupStands)
         EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n");
         EXPECT_EQ(ReadFile("race.ini.bak"), strOlder);
         // The copy stays, as the backup would, once the write has succeeded.
-        std::vector<std::string> kept;
-        for (const auto& entry : std::filesystem::directory_iterator("."))
-            if (entry.path().filename().string().rfind("r=", 0) == 0)
-                kept.push_back(ReadFile(entry.path().string()));
-        EXPECT_EQ(kept, bFails ? std::vector<std::string>{} : std::vector<std::string>{strOld});
+        EXPECT_EQ(Kept(), bFails ? std::vector<std::string>{} : std::vector<std::string>{strOld});
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     }
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0700), 0);
@@ -1121,17 +1128,8 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     ASSERT_TRUE(games.Save("race.ini"));
     EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
     EXPECT_TRUE(std::filesystem::is_directory("race.ini.bak"));
-    // Under "r=" and nine letters or digits, which no clean-up removes.
-    auto kept = [] {
-        std::vector<std::string> texts;
-        for (const auto& entry : std::filesystem::directory_iterator("."))
-            if (entry.path().filename().string().rfind("r=", 0) == 0)
-                texts.push_back(ReadFile(entry.path().string()));
-        std::sort(texts.begin(), texts.end());
-        return texts;
-    };
     const std::vector<std::string> keptBefore{"+Old\r\nR\r\n\r\n", "-G\r\nOne\r\n\r\n"};
-    EXPECT_EQ(kept(), keptBefore);
+    EXPECT_EQ(Kept(), keptBefore);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     // A replace that fails keeps no name for the file it left in place.
     FxSetFileFaultHook([](FX_FILE_STEP nStep) { return nStep == FX_FILE_RENAME ? 1 : 0; });
@@ -1139,7 +1137,7 @@ TEST_F(RaceFileTest, ReplacedFileIsKeptWhenTheBackupsNameCannotTakeIt)
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), "-G\r\nOne\r\nTwo\r\n\r\n");
-    EXPECT_EQ(kept(), keptBefore);
+    EXPECT_EQ(Kept(), keptBefore);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
 }
 
