@@ -69,12 +69,16 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         {Request("Selection", nullptr, nullptr, {"18"}), "LastError", "Selection takes a plug-in number and Name"},
         {Request("Selection", nullptr, nullptr, {"18", "Name", "Player"}), "LastError",
          "Selection takes a plug-in number and Name"},
+        {Request("Selection", nullptr, nullptr, {"18", "Player"}), "LastError",
+         "Selection takes a plug-in number and Name"},
         {Request("Frobnicate", nullptr, nullptr, {}), "LastError", "unknown function Frobnicate"},
         {Request("List", pszRim, "9", {"Planets"}), "LastError", "no turn 9"},
         {Request("List", pszRim, "1", {"ShipTypes", "Nobody"}), "LastError", "no race Nobody"},
         {Request("List", pszRim, "1", {"Weapons"}), "LastError", "unknown list Weapons"},
         {Request("List", pszRim, "1", {"Turns", "1"}), "LastError", "unknown list Turns"},
         {Request("List", pszRim, "1", {"ShipTypes"}), "LastError", "unknown list ShipTypes"},
+        {Request("List", pszRim, "1", {"Planets", "12"}), "LastError", "unknown list Planets"},
+        {Request("List", pszRim, "1", {"Races", "Velari"}), "LastError", "unknown list Races"},
         {Request("List", pszRim, "1", {"ShipTypes", "Velari"}), "Count", "4"},
     };
     for (const SCase& c : cases) {

@@ -161,23 +161,27 @@ TEST(SettingsStoreTest, AFileAnEditorSavedIsRead)
 TEST(SettingsStoreTest, ADamagedFileIsRefusedAndKept)
 {
     CTempFolder folder;
-    const std::pair<const char*, const char*> cases[] = {
+    // UTF-16 cut inside its last character: the byte left of it is no character.
+    std::string strCutWide = Utf16Text(u"{\"Sightlines\\\\flags\": \"0111\"}");
+    strCutWide.pop_back();
+    const std::pair<std::string, const char*> cases[] = {
         {"{\"Sightlines\\\\flags\": \"01", "parse error"},
         {"[\"0111\"]", "not an object of named texts"},
         {"{\"Sightlines\\\\flags\": 111}", "type must be string"},
         {"", "it is empty"},
+        {strCutWide, "parse error"},
     };
-    for (const auto& [pszText, pszWhy] : cases) {
-        WriteFile("settings.json", pszText);
+    for (const auto& [strText, pszWhy] : cases) {
+        WriteFile("settings.json", strText);
         try {
             CSettingsStore store(folder.Path() + "/settings.json");
-            ADD_FAILURE() << "a damaged file read: " << pszText;
+            ADD_FAILURE() << "a damaged file read: " << strText;
         } catch (const std::runtime_error& error) {
             std::string strWhat = error.what();
             EXPECT_EQ(strWhat.rfind(folder.Path() + "/settings.json: not a settings file: ", 0), 0u) << strWhat;
             EXPECT_NE(strWhat.find(pszWhy), std::string::npos) << strWhat;
         }
-        EXPECT_EQ(ReadFile("settings.json"), pszText);
+        EXPECT_EQ(ReadFile("settings.json"), strText);
     }
 }
 

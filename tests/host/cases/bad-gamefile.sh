@@ -109,12 +109,13 @@ printf '{"games": {"name": "A"}}' > games-object.json
 run games-object.json
 printf '{"games": [{"name": "A", "races": [{"name": "R"}, {"name": "R"}, {"name": ""}, 7], "turns": [{"number": 1, "planets": [{"id": "", "owner": ""}, {"id": "5", "owner": ""}, {"id": "5", "owner": ""}, "6"], "races": [{"name": "R", "relation": "Peace", "shipTypes": 0}, {"name": "R", "relation": "War", "shipTypes": 0}, true]}, -2.5e+1]}, "B"]}' > twice-each.json
 run twice-each.json
-# A game's name may begin with a sign, as a race's may not; a turn or a game without its races is
-# none.
-printf '{"games": [{"name": "-1 лига", "races": [], "turns": [{"number": 1, "planets": []}]}, {"name": "+2", "turns": []}]}' > signs.json
+# A game's name may begin with a sign, as a race's may not; a turn or a game without its races, or
+# a game without its turns, is none.
+printf '{"games": [{"name": "-1 лига", "races": [], "turns": [{"number": 1, "planets": []}]}, {"name": "+2", "turns": []}, {"name": "3", "races": []}]}' > signs.json
 run signs.json
-# Lists given as a text or a number, and a planet without its owner.
-printf '{"games": [{"name": "A", "races": "none", "turns": 5}]}' > scalar-lists.json
+# Lists given as a text or a number, each told beside the other faults of its game or turn, and a
+# planet without its owner.
+printf '{"games": [{"name": "A", "race": [], "races": "none", "turns": 5}, {"name": "B", "races": [], "turns": [{"number": 1, "planet": [], "planets": 5, "races": "none"}]}]}' > scalar-lists.json
 run scalar-lists.json
 printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [{"id": "1"}], "races": []}]}]}' > ownerless.json
 run ownerless.json
