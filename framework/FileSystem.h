@@ -126,4 +126,7 @@ DWORD FxGetProcessId();
 #ifdef _WIN32
 // The C library's error number for the system's: the exceptions carry the first, on every platform.
 int FxErrnoOf(DWORD nError);
+// A path as the system gives a file's own name, long-path prefix and all ("\\?\C:\...",
+// "\\?\UNC\server\share\..."), as it is written without the prefix.
+CString FxWithoutLongPathPrefix(const char* pszPath);
 #endif

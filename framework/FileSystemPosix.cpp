@@ -235,7 +235,8 @@ void FxOverwriteFile(const char* pszFrom, const char* pszTo)
     char buffer[65536];
     for (size_t nRead; (nRead = std::fread(buffer, 1, sizeof buffer, pFrom)) > 0;)
         strContent.append(buffer, nRead);
-    bool bRead = !std::ferror(pFrom);
+    // Cut short by an error, it would be written over the file as if whole.
+    bool bRead = !std::ferror(pFrom) && !FxFileFault(FX_FILE_READ);
     std::fclose(pFrom);
     if (!bRead)
         throw CFileException("read failed", EIO);

@@ -128,17 +128,20 @@ CString FxResolveLinks(const char* pszPath)
     if (nFinal == 0 || nFinal >= sizeof final || nFull == 0 || nFull >= sizeof full)
         return CString(pszPath);
     // The long-path prefix goes where the name fits without it.
-    const char* pszFinal = final;
-    if (std::strncmp(final, "\\\\?\\UNC\\", 8) == 0) {
-        final[6] = '\\';
-        pszFinal = final + 6;
-    } else if (std::strncmp(final, "\\\\?\\", 4) == 0) {
-        pszFinal = final + 4;
-    }
+    CString strFinal = FxWithoutLongPathPrefix(final);
     // A path that names the file itself is kept as it was given.
-    if (::lstrcmpiA(pszFinal, full) == 0 || std::strlen(pszFinal) >= MAX_PATH)
+    if (::lstrcmpiA(strFinal, full) == 0 || strFinal.GetLength() >= MAX_PATH)
         return CString(pszPath);
-    return CString(pszFinal);
+    return strFinal;
+}
+
+CString FxWithoutLongPathPrefix(const char* pszPath)
+{
+    if (std::strncmp(pszPath, "\\\\?\\UNC\\", 8) == 0)
+        return CString("\\\\") + (pszPath + 8);
+    if (std::strncmp(pszPath, "\\\\?\\", 4) == 0)
+        return CString(pszPath + 4);
+    return CString(pszPath);
 }
 
 BOOL FxCheckReplaceable(const char* pszPath, FX_FILE_INFO& info, int& nCause)

@@ -160,3 +160,19 @@ TEST(FileSystemTest, CurrentDirectoryAnswersAsThePlatformDoes)
     EXPECT_EQ(FxGetCurrentDirectory(nNeeded, exact.data()), nNeeded - 1);
     EXPECT_EQ(std::string(exact.data()), folder.Path());
 }
+
+#ifdef _WIN32
+// The name the system gives a file, once its links are followed, is written as paths are: a share's
+// with its two backslashes, a drive's from its letter.
+TEST(FileSystemTest, LongPathPrefixGoesAsTheSystemWritesIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\\\?\\C:\\Games\\PLUGINS\\Sightlines.ini", "C:\\Games\\PLUGINS\\Sightlines.ini"},
+        {"\\\\?\\UNC\\nas\\games\\PLUGINS\\Sightlines.ini", "\\\\nas\\games\\PLUGINS\\Sightlines.ini"},
+        {"C:\\Games\\PLUGINS\\Sightlines.ini", "C:\\Games\\PLUGINS\\Sightlines.ini"},
+        {"\\\\nas\\games\\PLUGINS\\Sightlines.ini", "\\\\nas\\games\\PLUGINS\\Sightlines.ini"},
+    };
+    for (const auto& [pszFinal, pszWritten] : cases)
+        EXPECT_EQ(std::string(FxWithoutLongPathPrefix(pszFinal).Str()), pszWritten) << pszFinal;
+}
+#endif

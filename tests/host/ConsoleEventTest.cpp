@@ -9,10 +9,10 @@
 #include <csignal>
 #include <thread>
 
-// Whether a read at the prompt, waiting on a pipe here, is ended when sendEvent runs: a read that
-// nothing ends gets a byte after a while.
+// Whether a read at the prompt (or, bAtPrompt false, any other read of the main thread's), waiting on
+// a pipe here, is ended when sendEvent runs: a read that nothing ends gets a byte after a while.
 template <typename Fn>
-bool ReadEndedBy(Fn sendEvent)
+bool ReadEndedBy(Fn sendEvent, bool bAtPrompt = true)
 {
     HANDLE hRead = nullptr, hWrite = nullptr;
     EXPECT_TRUE(::CreatePipe(&hRead, &hWrite, nullptr, 0));
@@ -24,7 +24,7 @@ bool ReadEndedBy(Fn sendEvent)
         }
     });
     bool bEnded = false;
-    if (BeginConsoleRead()) {
+    if (!bAtPrompt || BeginConsoleRead()) {
         std::thread signal([&] {
             ::Sleep(200);
             sendEvent();
@@ -32,7 +32,8 @@ bool ReadEndedBy(Fn sendEvent)
         char ch = 0;
         DWORD nRead = 0;
         bEnded = !::ReadFile(hRead, &ch, 1, &nRead, nullptr) && ::GetLastError() == ERROR_OPERATION_ABORTED;
-        EndConsoleRead();
+        if (bAtPrompt)
+            EndConsoleRead();
         signal.join();
     }
     ::SetEvent(hDone);
@@ -64,6 +65,10 @@ TEST_F(ConsoleEventTest, ASignalNotedBeforeTheReadKeepsItFromStarting)
     EndConsoleRead();
     EXPECT_TRUE(OnConsoleEvent(CTRL_BREAK_EVENT));
     EXPECT_FALSE(BeginConsoleRead());
+    EXPECT_EQ(TakeSignal(), SIGBREAK);
+    // The read not begun is no read at the prompt: a signal after it ends no other read or write,
+    // such as the race file's as the session closes.
+    EXPECT_FALSE(ReadEndedBy([] { OnConsoleEvent(CTRL_BREAK_EVENT); }, false));
     EXPECT_EQ(TakeSignal(), SIGBREAK);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -225,31 +226,40 @@ TEST_F(RaceFileTest, EveryCharacterOfTheCodePageReadsBackFromUtf8)
 // names without races tells nothing of a removal: the editor rewrote every line.
 TEST_F(RaceFileTest, FileAnEditorSavedIsToldAndSavedInTheHostsCodePage)
 {
-    const std::pair<std::string, const char*> files[] = {
+    struct File
+    {
+        std::string strText;
+        const char* pszSaidAs;
+        // The race as the host's code page writes it.
+        std::string strRace = "\xd0\xe0\xf1\xe0";
+    };
+    const File files[] = {
         {"+G\r\n\xd0\xa0\xd0\xb0\xd1\x81\xd0\xb0\r\n\r\n-Emptied\r\n\r\n", "saved in UTF-8"},
         {Utf16Text(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n"), "saved in UTF-16"},
         {Utf16Text(u"+G\r\n\u0420\u0430\u0441\u0430\r\n\r\n-Emptied\r\n\r\n", false), "saved in UTF-16"},
+        // Its names all Latin, UTF-16 is still no text of the host's.
+        {Utf16Text(u"+G\r\nRace\r\n\r\n-Emptied\r\n\r\n"), "saved in UTF-16", "Race"},
     };
-    for (const auto& file : files) {
-        WriteFile("race.ini", file.first);
+    for (const File& file : files) {
+        WriteFile("race.ini", file.strText);
         // The file before the last save: what that save removed stays removed.
         WriteFile("race.ini.bak", "+G\r\nOld\r\n\r\n");
         CGameList games;
         ASSERT_TRUE(games.Load("race.ini"));
         CStringArray reports;
         FxTakeSaveReports("race.ini", reports);
-        ASSERT_EQ(reports.GetSize(), 1) << file.second;
-        EXPECT_NE(reports[0].Str().find(file.second), std::string::npos) << reports[0].Str();
+        ASSERT_EQ(reports.GetSize(), 1) << file.pszSaidAs;
+        EXPECT_NE(reports[0].Str().find(file.pszSaidAs), std::string::npos) << reports[0].Str();
         EXPECT_TRUE(games.Save("race.ini"));
-        EXPECT_EQ(ReadFile("race.ini"), "+G\r\n\xd0\xe0\xf1\xe0\r\n\r\n") << file.second;
-        EXPECT_EQ(ReadFile("race.ini.bak"), file.first);
+        EXPECT_EQ(ReadFile("race.ini"), "+G\r\n" + file.strRace + "\r\n\r\n") << file.pszSaidAs;
+        EXPECT_EQ(ReadFile("race.ini.bak"), file.strText);
         EXPECT_FALSE(FileExists("race.ini.loaded"));
         // A file in the host's code page is read as it is, and nothing is said.
         CGameList again;
         ASSERT_TRUE(again.Load("race.ini"));
         FxTakeSaveReports("race.ini", reports);
         EXPECT_EQ(reports.GetSize(), 1);
-        EXPECT_EQ(Dump(again), std::vector<std::string>{"+G:\xd0\xe0\xf1\xe0"});
+        EXPECT_EQ(Dump(again), std::vector<std::string>{"+G:" + file.strRace});
     }
 }
 
@@ -316,18 +326,19 @@ TEST_F(RaceFileTest, SaveCreatesAMissingPluginsFolderOnly)
     EXPECT_FALSE(FileExists(m_folder.Path() + SEP + "missing"));
     EXPECT_FALSE(games.Save(""));
 #ifndef _WIN32
-    // Made as any folder of the user's: whoever may read the home may read the races.
+    // Made as any folder of the user's: whoever may read the home may read the races, and a group
+    // the user shares files with (a umask of 002) may write them too.
     std::string strShared = m_folder.Path() + "/shared/PLUGINS";
     ::mkdir((m_folder.Path() + "/shared").c_str(), 0755);
-    mode_t nMask = ::umask(022);
+    mode_t nMask = ::umask(002);
     EXPECT_TRUE(games.Save((strShared + "/Sightlines.ini").c_str()));
     ::umask(nMask);
     struct stat st;
     ASSERT_EQ(::stat(strShared.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(st.st_mode & 07777, 0775u);
     // And the lock of its saves as any file of the user's.
     ASSERT_EQ(::stat((strShared + "/Sightlines.ini.lock").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 #endif
 }
 
@@ -884,6 +895,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
     const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
                           {"shared by an access list", true, FX_FILE_OPEN, false},
                           {"a write that fails", false, FX_FILE_WRITE, false},
+                          {"a read of the new file that fails", false, FX_FILE_READ, false},
                           {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER, false},
                           {"the user's own, of another group", false, FX_FILE_OPEN, true},
                           {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2},
@@ -1183,6 +1195,26 @@ TEST_F(RaceFileTest, CleanUpTakesOnlyClosedFilesOfOneName)
     EXPECT_EQ(ReadFile("victim"), "not to be touched");
     ::CloseHandle(hLive);
     EXPECT_EQ(ReadFile("r~00000live"), "being written");
+}
+
+// A game folder on another machine, named by its share: the race file is saved where it stands.
+TEST_F(RaceFileTest, RaceFileOnANetworkShareIsSavedThere)
+{
+    // Wine serves \\server\share from the unc folder of its prefix.
+    const char* pszPrefix = std::getenv("WINEPREFIX");
+    if (!pszPrefix || pszPrefix[0] != '/')
+        GTEST_SKIP() << "no share to write to";
+    std::string strShareName = "sightlines-" + std::to_string(::GetCurrentProcessId());
+    std::string strFolder = std::string("Z:") + pszPrefix + "/dosdevices/unc/localhost/" + strShareName;
+    std::replace(strFolder.begin(), strFolder.end(), '/', '\\');
+    std::error_code error;
+    std::filesystem::create_directories(strFolder, error);
+    ASSERT_FALSE(error) << strFolder;
+    const std::string strPath = "\\\\localhost\\" + strShareName + "\\race.ini";
+    ExpectLoadAddAndSave(strPath);
+    EXPECT_EQ(ReadFile(strPath + ".bak"), "+Old\r\nR\r\n\r\n");
+    EXPECT_EQ(ReadFile(strFolder + "\\race.ini"), "+Old\r\nNew\r\nR\r\n\r\n");
+    std::filesystem::remove_all(strFolder, error);
 }
 
 // Another program holds the race file, or the new file a save made, open without letting it be
