@@ -1,4 +1,5 @@
 // The host's console events on Windows, as the system delivers them: on a thread of their own.
+#include "LineEditor.h"
 #include "Signals.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <string>
 #include <thread>
 
 // Whether a read at the prompt (or, bAtPrompt false, any other read of the main thread's), waiting on
@@ -99,6 +101,31 @@ TEST_F(ConsoleEventTest, EachCtrlCIsWaitedForAfterTheReadEnds)
         late.join();
         EXPECT_EQ(TakeSignal(), SIGINT) << i;
     }
+}
+
+// Windows ends the prompt's read at a Ctrl-C before the handler has run on a thread of its own: the
+// editor waits for it, so that the line is abandoned, not taken for the end of the input. (Standard
+// input is a pipe here, whose console read fails at once, as one that Ctrl-C ended.)
+TEST_F(ConsoleEventTest, AReadEndedBeforeItsCtrlCIsHeardWaitsForIt)
+{
+    HANDLE hRead = nullptr, hWrite = nullptr;
+    ASSERT_TRUE(::CreatePipe(&hRead, &hWrite, nullptr, 0));
+    HANDLE hInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    ::SetStdHandle(STD_INPUT_HANDLE, hRead);
+    std::thread late([] {
+        ::Sleep(100);
+        OnConsoleEvent(CTRL_C_EVENT);
+    });
+    CLineEditor editor;
+    std::string strLine;
+    EXPECT_FALSE(editor.ReadLine("", strLine));
+    int nSignal = TakeSignal();
+    late.join();
+    ::SetStdHandle(STD_INPUT_HANDLE, hInput);
+    ::CloseHandle(hRead);
+    ::CloseHandle(hWrite);
+    EXPECT_EQ(nSignal, SIGINT);
+    TakeSignal();
 }
 
 // Last: the session it closes stays closed.

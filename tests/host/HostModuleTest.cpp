@@ -99,6 +99,12 @@ protected:
 
 } // namespace
 
+// A plug-in that declares no name is told by its file.
+TEST_F(EchoSessionTest, APlugInWithoutANameIsToldByItsFile)
+{
+    EXPECT_EQ(m_out.str(), std::string("loaded ") + SIGHTLINES_ECHO_MODULE + ", 0 menu commands\n");
+}
+
 // A plug-in whose menu lacks a command the session has a shortcut for: the shortcut says so, and
 // sends nothing to the plug-in.
 TEST_F(EchoSessionTest, AShortcutToACommandThePlugInLacksIsRefused)

@@ -24,6 +24,9 @@ TEST(TypedTextTest, WordsAreSplitAsTypedAndQuotedToComeBack)
     };
     for (const auto& [strLine, words] : lines)
         EXPECT_EQ(SplitCommandLine(strLine), words) << strLine;
+    // A quote of either kind left open is no line to run.
+    for (const char* pszLine : {"open \"Andromeda Rim", "open 'Andromeda Rim"})
+        EXPECT_THROW(SplitCommandLine(pszLine), CCommandLineError) << pszLine;
     // Whatever a name holds, its quoted form is read back as the name.
     for (const char* pszName : {"Zorg", "#1", "Tab\there", "Rim \"Alpha\"", "Back\\slash", "", "It's"}) {
         const std::string strName = pszName;

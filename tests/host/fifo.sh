@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A FIFO given as a game file or as a script, or found as the settings file, is refused at once as
-# no regular file: the start-up never waits for a writer that may never come. And standard input
-# from a pipe that gives nothing more does not keep a session a signal ends, Ctrl-C's among them.
+# no regular file, and one found as the folder PLUGINS is said to be no folder: the start-up never
+# waits for a writer that may never come. And standard input from a pipe that gives nothing more
+# does not keep a session a signal ends, Ctrl-C's among them.
 # Usage: fifo.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
@@ -21,6 +22,12 @@ timeout 10 "$HOST" --home fifo-home --plugin "$MODULE" play "$SAMPLE" > out 2>&1
 status=$?
 [ "$status" = 2 ] || { echo "a FIFO as the settings: exit $status, not 2"; cat out; exit 1; }
 grep -q "settings.json: cannot be read: not a regular file" out || { echo "a FIFO as the settings: not said"; cat out; exit 1; }
+# A FIFO where the folder PLUGINS goes: nothing is written there, and the close says why.
+mkdir plugins-home && mkfifo plugins-home/PLUGINS
+timeout 10 "$HOST" --home plugins-home --plugin "$MODULE" play "$SAMPLE" > out 2>&1 < /dev/null
+status=$?
+[ "$status" = 1 ] || { echo "a FIFO as PLUGINS: exit $status, not 1"; cat out; exit 1; }
+grep -q "the race file was not written: .*: PLUGINS is not a folder;" out || { echo "a FIFO as PLUGINS: not said"; cat out; exit 1; }
 mkfifo idle
 # Ctrl-C as well: it abandons a line only at a terminal's prompt.
 for signal in TERM INT; do
@@ -40,4 +47,4 @@ for signal in TERM INT; do
   [ "$status" = "$expected" ] || { echo "a session waiting on a pipe, SIG$signal: exit $status, not $expected"; cat out; exit 1; }
   [ -f idle-home/PLUGINS/Sightlines.ini ] || { echo "a session ended by SIG$signal on a pipe did not save"; cat out; exit 1; }
 done
-echo "a FIFO as a game file, as a script and as the settings: refused at once; a session waiting on a pipe ends at SIGTERM and SIGINT"
+echo "a FIFO as a game file, as a script and as the settings: refused at once; as PLUGINS, told; a session waiting on a pipe ends at SIGTERM and SIGINT"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Why the race file was not written, as an ordinary user is told at the close: the file made
-# read-only, the file unreadable at start-up (kept as it is), the folder PLUGINS not writable or not
-# searchable, the home not writable; and why a home that cannot take even its lock is refused at
-# the start. Root may write anything: run as root, the sessions run as nobody; skipped (77) when
+# read-only (itself or the file it links to), the file unreadable at start-up (kept as it is), the
+# folder PLUGINS not writable or not searchable, the home not writable; and why a home that cannot
+# take even its lock is refused at the start. Root may write anything: run as root, the sessions run as nobody; skipped (77) when
 # that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
@@ -28,6 +28,10 @@ expect() { # WHY: the close says the race file was not written, and why
 session || { echo "the first session failed:"; cat out; exit 1; }
 chmod 444 home/PLUGINS/Sightlines.ini
 expect "it is read-only"
+# A race file that is a link is told by the file it leads to.
+mv home/PLUGINS/Sightlines.ini kept.ini && ln -s ../../kept.ini home/PLUGINS/Sightlines.ini
+expect "it is read-only"
+rm home/PLUGINS/Sightlines.ini && mv kept.ini home/PLUGINS/Sightlines.ini
 chmod 200 home/PLUGINS/Sightlines.ini
 expect "it could not be read at start-up, so it was kept as it is"
 # The start said why, in the system's words.

@@ -259,6 +259,14 @@ TEST_F(RaceFileMergeTest, ChangedFileThatCannotBeReadIsNotReplaced)
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strTheirs);
     EXPECT_EQ(TemporaryFiles(m_folder.Path()), std::vector<std::string>{});
+    // Nor one that cannot even be opened, whatever the reason: the save's first open is its new
+    // file's, the next the changed file's.
+    static int s_nOpens;
+    s_nOpens = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_OPEN && ++s_nOpens >= 2 ? 1 : 0; });
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFile("race.ini"), strTheirs);
     // When the file cannot be told from the one loaded, it is read and compared all the same.
     FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_IDENTITY ? 1 : 0; });
     EXPECT_TRUE(games.Save("race.ini"));
