@@ -114,6 +114,11 @@ TEST_F(TreeCtrlTest, ImagesAndItemsThatAreGone)
     EXPECT_EQ(m_tree.InsertItem("orphan", hImaged), nullptr);
     EXPECT_EQ(m_tree.InsertItem("orphan", TVI_ROOT, hPlain), nullptr);
     EXPECT_EQ(m_tree.GetCount(), 0u);
+    // Nor after an item of another parent's.
+    HTREEITEM hParent = m_tree.InsertItem("parent");
+    HTREEITEM hKid = m_tree.InsertItem("kid", hParent);
+    EXPECT_EQ(m_tree.InsertItem(TVIF_TEXT, "stray", 0, 0, 0, 0, 0, TVI_ROOT, hKid), nullptr);
+    EXPECT_EQ(m_tree.GetCount(), 2u);
 }
 
 // A tree that goes takes its window with it, before its parent does: nothing is left to send a

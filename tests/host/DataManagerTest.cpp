@@ -57,6 +57,9 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         const char* pszValue;
     };
     CMapStringToString named = SettingRequest("ReadRegistry", "Missing");
+    // A count past any real one: no more parameters are looked for than a request can hold.
+    CMapStringToString countless = Request("Get", "Andromeda Rim", "1", {"Planet", "12"});
+    countless.SetAt("Parameters.Count", "2147483647");
     const SCase cases[] = {
         {Request("ReadRegistry", nullptr, nullptr, {}), "LastError", "no setting named"},
         {named, "LastError", "no setting Missing"},
@@ -66,6 +69,7 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
         {Request("Get", pszRim, "1", {"Planet", "12", "13"}), "LastError", "Get takes Planet and an identifier"},
         {Request("Get", pszRim, "1", {"Planet", "999"}), "LastError", "no planet 999"},
         {Request("Get", pszRim, "1", {"Planet", "12"}), "Owner", "Velari"},
+        {countless, "LastError", "Get takes Planet and an identifier"},
         {Request("Selection", nullptr, nullptr, {"18"}), "LastError", "Selection takes a plug-in number and Name"},
         {Request("Selection", nullptr, nullptr, {"18", "Name", "Player"}), "LastError",
          "Selection takes a plug-in number and Name"},

@@ -32,7 +32,7 @@ mkfifo idle
 # Ctrl-C as well: it abandons a line only at a terminal's prompt.
 for signal in TERM INT; do
   rm -rf idle-home
-  "$HOST" --home idle-home --plugin "$MODULE" play "$SAMPLE" < idle > out 2>&1 &
+  "$HOST" --home idle-home --plugin "$MODULE" play "$SAMPLE" < idle > out 2> err &
   pid=$!
   exec 3> idle
   for _ in $(seq 1 100); do grep -q "^loaded" out && break; sleep 0.1; done
@@ -44,7 +44,9 @@ for signal in TERM INT; do
   kill "$killer" 2> /dev/null
   exec 3>&-
   expected=$((128 + $(kill -l "$signal")))
-  [ "$status" = "$expected" ] || { echo "a session waiting on a pipe, SIG$signal: exit $status, not $expected"; cat out; exit 1; }
+  [ "$status" = "$expected" ] || { echo "a session waiting on a pipe, SIG$signal: exit $status, not $expected"; cat out err; exit 1; }
   [ -f idle-home/PLUGINS/Sightlines.ini ] || { echo "a session ended by SIG$signal on a pipe did not save"; cat out; exit 1; }
+  # Why it ended is said where errors go.
+  grep -q "^sightlines-host: .*: closing the session$" err || { echo "SIG$signal: not said on standard error"; cat err; exit 1; }
 done
 echo "a FIFO as a game file, as a script and as the settings: refused at once; as PLUGINS, told; a session waiting on a pipe ends at SIGTERM and SIGINT"

@@ -8,6 +8,8 @@ printf "%s\r\n" "tick 'show races when war'" 'untick show races when war' 'untic
 echo "exit $?"
 # The same byte piped in: the commands after it run.
 printf '# \x1a\nabout\n' | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" | grep -c "^> about"
+# A byte-order mark is the input's, at its start: one further on (two files joined) is its line's.
+printf '\xef\xbb\xbfabout\n\xef\xbb\xbfabout\n' | "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" 2>&1 | grep -c "^> about"
 # The configuration window closed without applying it; psql's way out; names escaped in the table
 # (an escape sequence, a DEL) keep its columns in line.
 printf '{"games": [{"name": "G", "races": [{"name": "Evil\\u001b[2J"}, {"name": "B"}, {"name": "Rub\\u007fout"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Evil\\u001b[2J"}], "races": [{"name": "Evil\\u001b[2J", "relation": "Peace", "shipTypes": 0}, {"name": "B", "relation": "Peace", "shipTypes": 0}, {"name": "Rub\\u007fout", "relation": "War", "shipTypes": 0}]}]}]}' > evil.json
