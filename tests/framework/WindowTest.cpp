@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,18 +15,21 @@ namespace {
 class CFailingWnd : public CWnd
 {
 public:
-    explicit CFailingWnd(UINT nFailOn = WM_USER) : m_nFailOn(nFailOn) {}
+    // nFailAgainOn: a message it fails on after, in words of its own.
+    explicit CFailingWnd(UINT nFailOn = WM_USER, UINT nFailAgainOn = 0) : m_nFailOn(nFailOn), m_nFailAgainOn(nFailAgainOn) {}
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == m_nFailOn)
             throw std::runtime_error("failed in the procedure");
+        if (message == m_nFailAgainOn && m_nFailAgainOn != 0)
+            throw std::runtime_error("failed again");
         return CWnd::WindowProc(message, wParam, lParam);
     }
 
 private:
-    UINT m_nFailOn;
+    UINT m_nFailOn, m_nFailAgainOn;
 };
 
 // A page whose start fails, from a template of this program's own: a resource on Windows.
@@ -167,10 +172,16 @@ TEST(WindowTest, AnErrorInAProcedureComesBackToTheSender)
     wnd.GetWindowText(strText);
     EXPECT_EQ(strText, "still here");
 #ifdef _WIN32
-    // One that fails as it goes says so to the one that destroys it.
-    CFailingWnd dying(WM_DESTROY);
+    // One that fails as it goes says so to the one that destroys it; failing twice, it tells the
+    // first failure, from which the second followed.
+    CFailingWnd dying(WM_DESTROY, WM_NCDESTROY);
     ASSERT_TRUE(dying.Create("SightlinesTestWindow", "Dying", 0, {0, 0, 100, 80}, nullptr, 0));
-    EXPECT_THROW(dying.DestroyWindow(), std::runtime_error);
+    try {
+        dying.DestroyWindow();
+        ADD_FAILURE() << "no failure told";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "failed in the procedure");
+    }
     EXPECT_EQ(dying.GetSafeHwnd(), nullptr);
 #endif
 }
@@ -297,5 +308,42 @@ TEST(WindowTest, AWindowMadeElsewhereIsNeverDestroyedThroughItsObject)
     ASSERT_NE(pControl, nullptr);
     EXPECT_FALSE(pControl->DestroyWindow());
     EXPECT_TRUE(::IsWindow(hControl));
+}
+
+// A window of another thread's, which only that thread may destroy: its object lets go of it, and
+// it answers by its class's own procedure again.
+TEST(WindowTest, AnotherThreadsWindowLetGoAnswersAsItsClassDoes)
+{
+    CWnd box;
+    HANDLE hMade = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE hDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread owner([&] {
+        bool bMade = box.Create("Button", "box", BS_AUTOCHECKBOX, {0, 0, 100, 20}, nullptr, 0);
+        HWND hWnd = box.GetSafeHwnd();
+        ::SetEvent(hMade);
+        if (!bMade)
+            return;
+        // Its messages answered until the test is done with it.
+        while (::MsgWaitForMultipleObjects(1, &hDone, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+        }
+        ::DestroyWindow(hWnd);
+    });
+    ::WaitForSingleObject(hMade, INFINITE);
+    HWND hBox = box.GetSafeHwnd();
+    if (hBox) {
+        EXPECT_FALSE(box.DestroyWindow());
+        EXPECT_EQ(box.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(::IsWindow(hBox));
+        ::SendMessageW(hBox, BM_SETCHECK, BST_CHECKED, 0);
+        EXPECT_EQ(::SendMessageW(hBox, BM_GETCHECK, 0, 0), BST_CHECKED);
+    }
+    ::SetEvent(hDone);
+    owner.join();
+    ::CloseHandle(hMade);
+    ::CloseHandle(hDone);
+    ASSERT_NE(hBox, nullptr);
 }
 #endif
