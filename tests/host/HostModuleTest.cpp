@@ -2,6 +2,7 @@
 // whose two names of an entry point lead to two functions or lack one, is refused as it loads, with
 // the function named, never left to fail at its first call mid-session; a session's shortcut to a
 // command a plug-in lacks is refused, and why under one that filters nothing says so.
+#include "DataManager.h"
 #include "GameData.h"
 #include "HostModule.h"
 #include "HostPlugin.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -92,12 +94,46 @@ protected:
         return data;
     }
 
+    // What the module's last event that carries a map was given, a line a key.
+    static std::string Heard()
+    {
+        std::string strError;
+        void* hModule = OpenModule(SIGHTLINES_ECHO_MODULE, strError);
+        auto pfnLastHeard = hModule ? reinterpret_cast<const char* (*)()>(FindExport(hModule, "LastHeard")) : nullptr;
+        std::string strHeard = pfnLastHeard ? pfnLastHeard() : "(no module: " + strError + ")";
+        if (hModule)
+            CloseModule(hModule);
+        return strHeard;
+    }
+
     CTempFolder m_home;
     std::ostringstream m_out, m_err;
     CSession m_session;
 };
 
 } // namespace
+
+// Each event is given what the plug-ins' interface gives it, and nothing else.
+TEST_F(EchoSessionTest, EachEventIsGivenTheHostsWords)
+{
+    EXPECT_EQ(Heard(), "DataManager=" + CHostDataManager::Address() + "\nEventMask=0\nMainFrame=0\nMainFramePtr=0\n");
+    ASSERT_TRUE(m_session.Execute("open \"Andromeda Rim\" 2")) << m_err.str();
+    EXPECT_EQ(Heard(), "GameName=Andromeda Rim\nTurn=2\n");
+    ASSERT_TRUE(m_session.Execute("gameslist")) << m_err.str();
+    std::string strGames = "Count=" + std::to_string(Sample().games.size()) + "\n";
+    for (size_t i = 0; i < Sample().games.size(); ++i)
+        strGames += "Game." + std::to_string(i + 1) + "=" + Sample().games[i].strName + "\n";
+    EXPECT_EQ(Heard(), strGames);
+    ASSERT_TRUE(m_session.Execute("reload")) << m_err.str();
+    EXPECT_EQ(Heard(), "GameName=Andromeda Rim\nTurn=2\n");
+    ASSERT_TRUE(m_session.Execute("config")) << m_err.str();
+    std::string strConfig = Heard();
+    EXPECT_EQ(strConfig.rfind("Item=", 0), 0u) << strConfig;
+    EXPECT_NE(strConfig.find("\nTreeCtrl="), std::string::npos) << strConfig;
+    EXPECT_EQ(std::count(strConfig.begin(), strConfig.end(), '\n'), 2) << strConfig;
+    ASSERT_TRUE(m_session.Execute("ok")) << m_err.str();
+    EXPECT_EQ(Heard(), "");
+}
 
 // A plug-in that declares no name is told by its file.
 TEST_F(EchoSessionTest, APlugInWithoutANameIsToldByItsFile)
