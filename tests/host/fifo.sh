@@ -30,7 +30,8 @@ status=$?
 grep -q "the race file was not written: .*: PLUGINS is not a folder;" out || { echo "a FIFO as PLUGINS: not said"; cat out; exit 1; }
 mkfifo idle
 # Ctrl-C as well: it abandons a line only at a terminal's prompt.
-for signal in TERM INT; do
+for signal in TERM:Terminated INT:Interrupt; do
+  name=${signal#*:} signal=${signal%%:*}
   rm -rf idle-home
   "$HOST" --home idle-home --plugin "$MODULE" play "$SAMPLE" < idle > out 2> err &
   pid=$!
@@ -47,6 +48,6 @@ for signal in TERM INT; do
   [ "$status" = "$expected" ] || { echo "a session waiting on a pipe, SIG$signal: exit $status, not $expected"; cat out err; exit 1; }
   [ -f idle-home/PLUGINS/Sightlines.ini ] || { echo "a session ended by SIG$signal on a pipe did not save"; cat out; exit 1; }
   # Why it ended is said where errors go.
-  grep -q "^sightlines-host: .*: closing the session$" err || { echo "SIG$signal: not said on standard error"; cat err; exit 1; }
+  grep -q "^sightlines-host: $name: closing the session$" err || { echo "SIG$signal: not said on standard error"; cat err; exit 1; }
 done
 echo "a FIFO as a game file, as a script and as the settings: refused at once; as PLUGINS, told; a session waiting on a pipe ends at SIGTERM and SIGINT"

@@ -35,6 +35,10 @@ why Zorg
 open "pegasus drift"
 games
 why Velari
+open "Andromeda Rim" 2
+remove Krell
+rescan
+why Krell
 quit
 SCRIPT
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script
