@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {

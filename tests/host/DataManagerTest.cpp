@@ -58,7 +58,7 @@ TEST(DataManagerTest, ARequestThatCannotBeAnsweredSaysWhy)
     };
     CMapStringToString named = SettingRequest("ReadRegistry", "Missing");
     // A count past any real one: no more parameters are looked for than a request can hold.
-    CMapStringToString countless = Request("Get", "Andromeda Rim", "1", {"Planet", "12"});
+    CMapStringToString countless = Request("Get", pszRim, "1", {"Planet", "12"});
     countless.SetAt("Parameters.Count", "2147483647");
     const SCase cases[] = {
         {Request("ReadRegistry", nullptr, nullptr, {}), "LastError", "no setting named"},

@@ -2,7 +2,8 @@
 // the host gave it, so that a host can be seen to call each event through the entry of that event's
 // name, with the words the plug-ins' interface gives the event.
 #include "framework/CMapStringToString.h"
-#include "framework/CStringArray.h"
+
+class CStringArray;
 
 #include <algorithm>
 #include <string>
@@ -14,13 +15,13 @@ const char* g_pszCalled = "";
 std::string g_strHeard;
 
 // The map as "key=value" lines in key order.
-void Hear(const char* pszName, const CMapStringToString* pMap)
+void Hear(const char* pszName, const CMapStringToString& map)
 {
     g_pszCalled = pszName;
     std::vector<std::string> lines;
     CString strKey, strValue;
-    for (POSITION pos = pMap ? pMap->GetStartPosition() : nullptr; pos;) {
-        pMap->GetNextAssoc(pos, strKey, strValue);
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        map.GetNextAssoc(pos, strKey, strValue);
         lines.push_back(strKey.Str() + "=" + strValue.Str());
     }
     std::sort(lines.begin(), lines.end());
@@ -46,10 +47,10 @@ extern "C" __attribute__((visibility("default"))) const char* LastHeard()
     extern "C" __attribute__((visibility("default"))) void Plain##name params __asm__(#name)              \
         __attribute__((alias(decorated)));
 #define ECHO_EVENT(name, decorated)                                                                       \
-    __attribute__((visibility("default"))) void name() { Hear(#name, nullptr); }                         \
+    __attribute__((visibility("default"))) void name() { g_pszCalled = #name; }                         \
     ECHO_ALIAS(name, (), decorated)
 #define ECHO_MAP_EVENT(name, decorated)                                                                   \
-    __attribute__((visibility("default"))) void name(CMapStringToString& map) { Hear(#name, &map); }     \
+    __attribute__((visibility("default"))) void name(CMapStringToString& map) { Hear(#name, map); }      \
     ECHO_ALIAS(name, (CMapStringToString&), decorated)
 
 ECHO_EVENT(OnLoad, "_Z6OnLoadv")
@@ -63,11 +64,9 @@ ECHO_MAP_EVENT(OnAbout, "_Z7OnAboutR18CMapStringToString")
 ECHO_MAP_EVENT(CreateConfig, "_Z12CreateConfigR18CMapStringToString")
 ECHO_MAP_EVENT(OnOK, "_Z4OnOKR18CMapStringToString")
 
-__attribute__((visibility("default"))) int OnTableFilter(CMapStringToString& map, CStringArray& row)
+__attribute__((visibility("default"))) int OnTableFilter(CMapStringToString& map, CStringArray&)
 {
-    Hear("OnTableFilter", &map);
-    for (int i = 0; i < row.GetSize(); ++i)
-        g_strHeard += "cell " + std::to_string(i) + "=" + row[i].Str() + "\n";
+    Hear("OnTableFilter", map);
     return 1;
 }
 

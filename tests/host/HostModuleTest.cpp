@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 TEST(HostModuleTest, AModuleNeedingAMissingFunctionIsRefusedAtLoad)
 {
@@ -120,9 +121,10 @@ TEST_F(EchoSessionTest, EachEventIsGivenTheHostsWords)
     ASSERT_TRUE(m_session.Execute("open \"Andromeda Rim\" 2")) << m_err.str();
     EXPECT_EQ(Heard(), "GameName=Andromeda Rim\nTurn=2\n");
     ASSERT_TRUE(m_session.Execute("gameslist")) << m_err.str();
-    std::string strGames = "Count=" + std::to_string(Sample().games.size()) + "\n";
-    for (size_t i = 0; i < Sample().games.size(); ++i)
-        strGames += "Game." + std::to_string(i + 1) + "=" + Sample().games[i].strName + "\n";
+    const std::vector<SGame> games = Sample().games;
+    std::string strGames = "Count=" + std::to_string(games.size()) + "\n";
+    for (size_t i = 0; i < games.size(); ++i)
+        strGames += "Game." + std::to_string(i + 1) + "=" + games[i].strName + "\n";
     EXPECT_EQ(Heard(), strGames);
     ASSERT_TRUE(m_session.Execute("reload")) << m_err.str();
     EXPECT_EQ(Heard(), "GameName=Andromeda Rim\nTurn=2\n");

@@ -2,8 +2,8 @@
 # Why the race file was not written, as an ordinary user is told at the close: the file made
 # read-only (itself or the file it links to), the file unreadable at start-up (kept as it is), the
 # folder PLUGINS not writable or not searchable, the home not writable; and why a home that cannot
-# take even its lock is refused at the start. Root may write anything: run as root, the sessions run as nobody; skipped (77) when
-# that cannot be done.
+# take even its lock is refused at the start. Root may write anything: run as root, the sessions
+# run as nobody; skipped (77) when that cannot be done.
 # Usage: unwritable.sh HOST MODULE SAMPLE
 set -uo pipefail
 HOST=$(realpath "$1") MODULE=$(realpath "$2") SAMPLE=$(realpath "$3")
