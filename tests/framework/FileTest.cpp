@@ -33,8 +33,11 @@ TEST(CStdioFileTest, WritesCrLfLineEnds)
     ASSERT_TRUE(file.Open("out.txt", CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText));
     file.WriteString("+Game\nRace\n");
     file.WriteString("\n");
+    // A line written in pieces ends where its line feed comes, not after each piece.
+    file.WriteString("+Oth");
+    file.WriteString("er\nlast");
     file.Close();
-    EXPECT_EQ(ReadFile("out.txt"), "+Game\r\nRace\r\n\r\n");
+    EXPECT_EQ(ReadFile("out.txt"), "+Game\r\nRace\r\n\r\n+Other\r\nlast");
 }
 
 TEST(CStdioFileTest, ReadsCrLfAndLfAlike)

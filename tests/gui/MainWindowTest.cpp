@@ -147,6 +147,28 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
     }
 }
 
+// Each menu of the bar, with its commands in order ("-" for a separator).
+TEST_F(MainWindowTest, MenuBarHoldsEachCommandUnderItsMenu)
+{
+    HMENU hMenu = ::GetMenu(m_pWindow->Window());
+    auto texts = [](HMENU h) {
+        std::vector<std::wstring> items;
+        for (int i = 0; i < ::GetMenuItemCount(h); ++i) {
+            wchar_t text[80] = {};
+            ::GetMenuStringW(h, static_cast<UINT>(i), text, 80, MF_BYPOSITION);
+            items.push_back(::GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR ? L"-" : text);
+        }
+        return items;
+    };
+    EXPECT_EQ(texts(hMenu), (std::vector<std::wstring>{L"&File", L"&View", L"&Sightlines", L"&Options", L"&Help"}));
+    EXPECT_EQ(texts(::GetSubMenu(hMenu, 0)), (std::vector<std::wstring>{L"&Open game files...\tCtrl+O",
+                                                                         L"&Reload the game files\tF5", L"-", L"E&xit"}));
+    EXPECT_EQ(texts(::GetSubMenu(hMenu, 1)),
+              (std::vector<std::wstring>{L"&Why is this race shown or hidden?\tCtrl+W", L"Re&fresh the table"}));
+    EXPECT_EQ(texts(::GetSubMenu(hMenu, 3)), std::vector<std::wstring>{L"&Configuration..."});
+    EXPECT_EQ(texts(::GetSubMenu(hMenu, 4)), std::vector<std::wstring>{L"&About Sightlines..."});
+}
+
 TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelected)
 {
     HMENU hMenu = ::GetMenu(m_pWindow->Window());

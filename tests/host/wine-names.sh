@@ -32,6 +32,12 @@ for c in "ru_RU.UTF-8|Мои игры|Мои игры/Дом" "fr_FR.UTF-8|Jeux 
     fail "$locale, $folder: Zorg is not in the race file"
   grep -q "Sightlines" "$home/settings.json" || fail "$locale, $folder: no settings"
 done
+# A damaged settings file in that home is named as the player reads the path, not in the code page.
+cp "Мои игры/Дом/settings.json" settings.json
+printf '{"Sightlines\\\\flags": ' > "Мои игры/Дом/settings.json"
+play ru_RU.UTF-8 "Мои игры" "Мои игры/Дом"
+grep -qF 'Мои игры\Дом\settings.json: not a settings file' out || fail "a damaged settings file not named"
+mv settings.json "Мои игры/Дом/settings.json"
 for c in "ru_RU.UTF-8|Мои игры|café|é" "fr_FR.UTF-8|Jeux vidéo|Дом|Д"; do
   IFS='|' read -r locale folder home missing <<< "$c"
   play "$locale" "$folder" "$home"
@@ -71,4 +77,4 @@ grep -q "the system's code page has no \"И\"" out || fail "profile Иван, fr
 # The Windows way to ask for help.
 wine "Мои игры/sightlines-host.exe" /? > out 2>&1 || fail "/?: exit $?"
 grep -q "^Usage: sightlines-host" out || fail "/? gives no help"
-echo "unpacked into Мои игры and Jeux vidéo, and a profile Иван: played, saved, a home the code page lacks refused, no windows said"
+echo "unpacked into Мои игры and Jeux vidéo, and a profile Иван: played, saved, a damaged settings file named, a home the code page lacks refused, no windows said"
