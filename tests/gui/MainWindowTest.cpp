@@ -147,6 +147,47 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
     }
 }
 
+// The row above the list: each label, then its list, left to right, a gap between a label and its
+// list and twice that before the next label; the race list below, as wide as the window.
+TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
+{
+    HWND hWnd = m_pWindow->Window();
+    ::SetWindowPos(hWnd, nullptr, 0, 0, 1000, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto place = [hWnd](HWND hChild) {
+        RECT rc = {};
+        ::GetWindowRect(hChild, &rc);
+        ::MapWindowPoints(HWND_DESKTOP, hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    std::vector<RECT> row;
+    std::vector<std::wstring> labels;
+    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != m_pWindow->Races(); hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        ASSERT_NE(hChild, nullptr);
+        wchar_t text[32] = {};
+        ::GetClassNameW(hChild, text, 32);
+        std::wstring strShown = text;
+        if (strShown == WC_STATICW) {
+            ::GetWindowTextW(hChild, text, 32);
+            strShown = text;
+        }
+        labels.push_back(strShown);
+        row.push_back(place(hChild));
+    }
+    ASSERT_EQ(labels, (std::vector<std::wstring>{L"&Game:", WC_COMBOBOXW, L"&Turn:", WC_COMBOBOXW}));
+    int nGap = row[1].left - row[0].right;
+    EXPECT_GT(nGap, 0);
+    EXPECT_EQ(row[0].left, nGap);
+    EXPECT_EQ(row[2].left - row[1].right, 2 * nGap);
+    EXPECT_EQ(row[3].left - row[2].right, nGap);
+    for (const RECT& rc : row)
+        EXPECT_EQ(rc.top, nGap);
+    RECT rcClient = {}, rcList = place(m_pWindow->Races());
+    ::GetClientRect(hWnd, &rcClient);
+    EXPECT_GE(rcList.top, row[0].bottom + nGap);
+    EXPECT_EQ(rcList.left, 0);
+    EXPECT_EQ(rcList.right, rcClient.right);
+}
+
 // Each menu of the bar, with its commands in order ("-" for a separator).
 TEST_F(MainWindowTest, MenuBarHoldsEachCommandUnderItsMenu)
 {
@@ -348,6 +389,13 @@ TEST_F(MainWindowTest, OkAppliesTheBoxesAndRefreshesTheTableCancelLeavesThem)
                 << Status(CMainWindow::STATUS_MESSAGE);
         }
     }
+    // Zorg out of view, every row removed: the list is left empty, not with rows of races hidden.
+    LVITEMW all = {};
+    all.stateMask = all.state = LVIS_SELECTED;
+    ::SendMessageW(m_pWindow->Races(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&all));
+    Command("Remove race(s)");
+    EXPECT_EQ(::SendMessageW(m_pWindow->Races(), LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(Status(CMainWindow::STATUS_ROWS), L"0 of 6 races shown");
     // The flags the plug-in keeps at its close are the ones applied.
     EXPECT_TRUE(m_pWindow->Close());
     std::string strSettings = ReadFile("settings.json");
