@@ -30,7 +30,20 @@ std::string DefaultHome()
 
 std::string MakeTemporaryFolder(const std::string& strPrefix)
 {
-    std::string strTemplate = (fs::temp_directory_path() / (strPrefix + "XXXXXX")).string();
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    if (error) {
+        // TMPDIR names a folder that is gone, or no folder: said by its name, as the library found it.
+        std::string strFolder = "/tmp";
+        for (const char* pszName : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+            if (const char* pszValue = std::getenv(pszName)) {
+                strFolder = std::string(pszName) + " (" + pszValue + ")";
+                break;
+            }
+        }
+        throw std::runtime_error("no temporary folder: " + strFolder + ": " + error.message());
+    }
+    std::string strTemplate = (folder / (strPrefix + "XXXXXX")).string();
     if (!::mkdtemp(&strTemplate[0]))
         throw std::runtime_error(strTemplate + ": cannot make a temporary home: " + std::strerror(errno));
     return strTemplate;
