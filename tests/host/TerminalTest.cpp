@@ -10,6 +10,7 @@
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
@@ -546,7 +547,8 @@ TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
     ASSERT_TRUE(host.WaitFor("opened \"Later\", turn 1")) << host.Output();
     ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
     host.Type("gameslist\r");
-    ASSERT_TRUE(host.WaitFor("busy: Long")) << host.Output();
+    // Stopped past the turns a summary lists.
+    ASSERT_TRUE(host.WaitFor("busy: Long, turn 2975,")) << host.Output();
     host.Type("\x03");
     EXPECT_TRUE(host.WaitFor("scanned in part \"Long\", turns 2999")) << host.Output();
     EXPECT_TRUE(host.WaitFor("before the stop)")) << host.Output();
@@ -554,6 +556,13 @@ TEST_F(TerminalTest, CtrlCDuringGamesListSaysWhatWasScanned)
     EXPECT_TRUE(host.WaitFor("\"Long\" was scanned only in part: open it and rescan to finish it")) << host.Output();
     EXPECT_TRUE(host.WaitFor("\"Later\" was not scanned: gameslist scans it")) << host.Output();
     EXPECT_EQ(host.Output().find("2999 in all"), std::string::npos) << host.Output();
+    // Past the turns listed, the last one named is the last scanned, not the one the stop left unanswered.
+    std::smatch counted;
+    std::string strOutput = host.Output();
+    ASSERT_TRUE(std::regex_search(strOutput, counted,
+                                  std::regex("scanned in part \"Long\", turns [0-9 ]+ \\.\\.\\. ([0-9]+), ([0-9]+) in all")))
+        << strOutput;
+    EXPECT_EQ(std::stoi(counted[1]) + std::stoi(counted[2]), 3000) << counted[0];
     host.Type("quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
     fs::remove(strGameFile);
