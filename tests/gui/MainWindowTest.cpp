@@ -148,7 +148,8 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
 }
 
 // The row above the list: each label, then its list, left to right, a gap between a label and its
-// list and twice that before the next label; the race list below, as wide as the window.
+// list and twice that before the next label; the race list below, as wide as the window, down to
+// the status bar.
 TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
 {
     HWND hWnd = m_pWindow->Window();
@@ -186,6 +187,10 @@ TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
     EXPECT_GE(rcList.top, row[0].bottom + nGap);
     EXPECT_EQ(rcList.left, 0);
     EXPECT_EQ(rcList.right, rcClient.right);
+    // Down to the status bar, which keeps the window's bottom.
+    RECT rcStatus = place(m_pWindow->Status());
+    EXPECT_EQ(rcStatus.bottom, rcClient.bottom);
+    EXPECT_EQ(rcList.bottom, rcStatus.top);
 }
 
 // Each menu of the bar, with its commands in order ("-" for a separator).
