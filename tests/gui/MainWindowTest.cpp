@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
         EXPECT_EQ(rc.top, nGap);
     RECT rcClient = {}, rcList = place(m_pWindow->Races());
     ::GetClientRect(hWnd, &rcClient);
-    EXPECT_GE(rcList.top, row[0].bottom + nGap);
+    EXPECT_EQ(rcList.top, row[0].bottom + nGap);
     EXPECT_EQ(rcList.left, 0);
     EXPECT_EQ(rcList.right, rcClient.right);
     // Down to the status bar, which keeps the window's bottom.
@@ -243,6 +243,8 @@ TEST_F(MainWindowTest, PluginMenuIsBuiltFromItsDeclarationAndActsOnTheRowsSelect
     Command("Remove race(s)");
     shown = Column(0);
     EXPECT_EQ(std::find(shown.begin(), shown.end(), L"Krell"), shown.end());
+    // Its row now holds another race: nothing stays selected, lest the next command take that one.
+    EXPECT_EQ(::SendMessageW(m_pWindow->Races(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
     // What the command cost, then what went: nothing came into view.
     EXPECT_NE(Status(CMainWindow::STATUS_MESSAGE).find(L" requests; now hidden: Krell"), std::wstring::npos)
         << Status(CMainWindow::STATUS_MESSAGE);
