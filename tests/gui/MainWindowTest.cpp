@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,18 @@ TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
     EXPECT_EQ(rcList.bottom, rcStatus.top);
 }
 
+// Shown, the window has the race list in focus: the arrow keys move through the races at once.
+TEST_F(MainWindowTest, ShownTheRaceListHasTheFocus)
+{
+    SGameData data;
+    ParseGameFile("sample game", g_pszSampleGame, data);
+    m_pWindow.reset();
+    m_pWindow = std::make_unique<CMainWindow>(std::move(data), std::vector<std::string>(), SIGHTLINES_MODULE_PATH);
+    m_pWindow->SetTeller(&Record);
+    ASSERT_TRUE(m_pWindow->Create(SW_SHOWNORMAL));
+    EXPECT_EQ(::GetFocus(), m_pWindow->Races());
+}
+
 // Each menu of the bar, with its commands in order ("-" for a separator).
 TEST_F(MainWindowTest, MenuBarHoldsEachCommandUnderItsMenu)
 {
@@ -349,8 +362,13 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     HWND hFrame = OpenConfig();
     ASSERT_NE(hFrame, nullptr);
     EXPECT_TRUE(::IsWindowVisible(hFrame));
-    // The main window waits for it, as for a dialog.
+    // The main window waits for it, as for a dialog, and has it in its middle.
     EXPECT_FALSE(::IsWindowEnabled(m_pWindow->Window()));
+    RECT rcMain, rcFrame;
+    ::GetWindowRect(m_pWindow->Window(), &rcMain);
+    ::GetWindowRect(hFrame, &rcFrame);
+    EXPECT_LE(std::abs((rcFrame.left + rcFrame.right) - (rcMain.left + rcMain.right)), 1);
+    EXPECT_LE(std::abs((rcFrame.top + rcFrame.bottom) - (rcMain.top + rcMain.bottom)), 1);
     CConfigWindow& config = *m_pWindow->Engine().Config();
     CTreeCtrl& tree = config.Tree();
     HTREEITEM hGeneral = tree.GetRootItem();

@@ -35,6 +35,16 @@ TEST(CGameListTest, FirstRaceCreatesTheGameDisabled)
     EXPECT_EQ(games.FindRaces("H")->GetSize(), 0);
 }
 
+// A race named as the game touched last goes to its own game all the same.
+TEST(CGameListTest, ARaceNamedAsAnotherGameGoesToItsOwn)
+{
+    CGameList games;
+    games.AddRace("Zorg", "A");
+    games.AddRace("Rim", "Zorg");
+    EXPECT_TRUE(games.HasRace("Rim", "Zorg"));
+    EXPECT_FALSE(games.HasRace("Zorg", "Zorg"));
+}
+
 TEST(CGameListTest, ClearRacesKeepsTheEntryAndItsSet)
 {
     CGameList games;

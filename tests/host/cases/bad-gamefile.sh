@@ -77,6 +77,10 @@ printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n]}\n' > trailin
 run trailing-comma.json
 printf '{"games": [\n  {"name": "A", "races": [], "turns": [],}\n]}\n' > trailing-comma-object.json
 run trailing-comma-object.json
+# The game's own words never stand for the library's: "column" in a name, past the length of the
+# library's message, leaves the message as it is.
+printf '{"games": [\n  {"name": "%s the fifth column", "races": [], "turns": [],}\n]}\n' "$(printf 'x%.0s' {1..200})" > column.json
+run column.json
 # Twenty problems are told, then how many more there were.
 {
   printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 1, "races": [], "planets": [\n'
