@@ -383,6 +383,10 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     ::GetWindowRect(tree.GetSafeHwnd(), &rcTree);
     ::GetWindowRect(hPageWnd, &rcPage);
     EXPECT_GE(rcPage.left, rcTree.right);
+    // The General page writes in the window's font, as the tree does.
+    LRESULT hFont = ::SendMessageW(tree.GetSafeHwnd(), WM_GETFONT, 0, 0);
+    EXPECT_NE(hFont, 0);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL), WM_GETFONT, 0, 0), hFont);
     for (const char* pszBox : {"Show races when war", "Add race when encounter a ship", "Add race when found a planet"})
         EXPECT_EQ(::SendMessageW(Box(pszBox), BM_GETCHECK, 0, 0), BST_CHECKED) << pszBox;
     // Another item, another page.

@@ -43,7 +43,7 @@ for c in "ru_RU.UTF-8|Мои игры|café|é" "fr_FR.UTF-8|Jeux vidéo|Дом|
   play "$locale" "$folder" "$home"
   status=$?
   [ "$status" = 2 ] || fail "$locale, home $home: exit $status, not 2"
-  grep -q "cannot be used as the home: the system's code page has no \"$missing\"" out ||
+  grep -qF "$home: cannot be used as the home: the system's code page has no \"$missing\"" out ||
     fail "$locale, home $home: the character not named"
   [ ! -e "$home" ] || fail "$locale, home $home: made all the same"
 done
