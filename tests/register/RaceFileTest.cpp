@@ -1229,9 +1229,13 @@ TEST_F(RaceFileTest, FileHeldOpenIsTriedAgainThenKeptWithItsBackup)
         return ::CreateFileA(strName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     };
-    for (bool bHoldNew : {false, true}) {
+    // Held at a first save too, with no backup yet.
+    for (auto [bHoldNew, bBackup] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
         WriteFile("race.ini", strOld);
-        WriteFile("race.ini.bak", strOlder);
+        if (bBackup)
+            WriteFile("race.ini.bak", strOlder);
+        else
+            std::filesystem::remove("race.ini.bak");
         CGameList games;
         games.AddRace("G", "New");
         s_hHeld = bHoldNew ? INVALID_HANDLE_VALUE : hold("race.ini");
@@ -1254,7 +1258,11 @@ TEST_F(RaceFileTest, FileHeldOpenIsTriedAgainThenKeptWithItsBackup)
         EXPECT_FALSE(FxIsHeldOpen("race.ini"));
         EXPECT_GE(waited, std::chrono::seconds(1)) << bHoldNew;
         EXPECT_EQ(ReadFile("race.ini"), strOld) << bHoldNew;
-        EXPECT_EQ(ReadFile("race.ini.bak"), strOlder) << bHoldNew;
+        if (bBackup) {
+            EXPECT_EQ(ReadFile("race.ini.bak"), strOlder) << bHoldNew;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists("race.ini.bak"));
+        }
         // A new file held open stays until the next save, which removes it.
         if (bHoldNew) {
             EXPECT_TRUE(games.Save("race.ini"));
