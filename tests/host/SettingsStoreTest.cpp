@@ -280,6 +280,26 @@ TEST(SettingsStoreTest, AFileThatCannotBeLookedAtIsNoMissingOne)
 #endif
 
 #ifdef _WIN32
+// A home whose path has a letter beyond ASCII, named in the system's code page as the framework
+// names it: what another host saved meanwhile is read there, and kept.
+TEST(SettingsStoreTest, AHomeNamedInTheCodePageKeepsWhatAnotherHostSaved)
+{
+    if (::GetACP() == CP_UTF8)
+        GTEST_SKIP() << "a code page of UTF-8 names every path alike";
+    CTempFolder folder;
+    const std::string strHome = "caf\xe9"; // é in Windows-1252, й in Windows-1251
+    ASSERT_TRUE(::CreateDirectoryA(strHome.c_str(), nullptr));
+    ASSERT_TRUE(::SetCurrentDirectoryA(strHome.c_str()));
+    WriteFile("settings.json", Json({{"flags", "1111"}, {"other", "x"}}));
+    {
+        CSettingsStore store(folder.Path() + "\\" + strHome + "\\settings.json");
+        WriteFile("settings.json", Json({{"flags", "1111"}, {"other", "y"}}));
+        EXPECT_TRUE(store.Write("flags", "0111")) << store.LastError();
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0111"}, {"other", "y"}}));
+    ::SetCurrentDirectoryA("..");
+}
+
 // Held open by another program (an editor, a sync client) that does not let it be replaced: once the
 // replace has been tried a while, the write is refused as access is, and the file stays as it was.
 TEST(SettingsStoreTest, AFileHeldOpenElsewhereIsRefusedAsAccessIs)

@@ -8,7 +8,8 @@ printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n  {"name": }\n]
 run syntax.json
 printf '{"games": [{"name": "A", "races": [], "turns": [], "colour": "red"}]}' > unknown-key.json
 run unknown-key.json
-printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Q"}], "races": []}]}]}' > owner.json
+# An owner no race of the game has, named as the file has it, in any alphabet.
+printf '{"games": [{"name": "A", "races": [{"name": "R"}], "turns": [{"number": 1, "planets": [{"id": "1", "owner": "Q"}, {"id": "2", "owner": "Никто"}], "races": []}]}]}' > owner.json
 run owner.json
 printf '{"games": [{"name": "A", "races": [], "turns": [{"number": 2, "planets": [], "races": []}, {"number": 2, "planets": [], "races": []}]}]}' > twice.json
 run twice.json
