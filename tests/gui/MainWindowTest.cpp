@@ -383,6 +383,16 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     ::GetWindowRect(tree.GetSafeHwnd(), &rcTree);
     ::GetWindowRect(hPageWnd, &rcPage);
     EXPECT_GE(rcPage.left, rcTree.right);
+    // OK, then Cancel, in a row below the tree and the page, inside the window.
+    RECT rcOk, rcCancel;
+    ::GetWindowRect(::GetDlgItem(hFrame, IDOK), &rcOk);
+    ::GetWindowRect(::GetDlgItem(hFrame, IDCANCEL), &rcCancel);
+    EXPECT_GE(rcOk.top, std::max(rcTree.bottom, rcPage.bottom));
+    EXPECT_EQ(rcOk.top, rcCancel.top);
+    EXPECT_EQ(rcOk.bottom, rcCancel.bottom);
+    EXPECT_LT(rcOk.right, rcCancel.left);
+    EXPECT_LE(rcCancel.bottom, rcFrame.bottom);
+    EXPECT_LE(rcCancel.right, rcFrame.right);
     // The General page writes in the window's font, as the tree does.
     LRESULT hFont = ::SendMessageW(tree.GetSafeHwnd(), WM_GETFONT, 0, 0);
     EXPECT_NE(hFont, 0);
