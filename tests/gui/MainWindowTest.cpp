@@ -33,11 +33,18 @@ protected:
     void SetUp() override
     {
         g_told.clear();
+        Make(SW_HIDE);
+    }
+
+    // The window on the sample game, made afresh and shown as asked.
+    void Make(int nShowCmd)
+    {
         SGameData data;
         ParseGameFile("sample game", g_pszSampleGame, data);
+        m_pWindow.reset();
         m_pWindow = std::make_unique<CMainWindow>(std::move(data), std::vector<std::string>(), SIGHTLINES_MODULE_PATH);
         m_pWindow->SetTeller(&Record);
-        ASSERT_TRUE(m_pWindow->Create(SW_HIDE));
+        ASSERT_TRUE(m_pWindow->Create(nShowCmd));
     }
 
     // What the list view shows, row by row, in one column.
@@ -197,12 +204,9 @@ TEST_F(MainWindowTest, GameAndTurnListsStandInARowAboveTheRaceList)
 // Shown, the window has the race list in focus: the arrow keys move through the races at once.
 TEST_F(MainWindowTest, ShownTheRaceListHasTheFocus)
 {
-    SGameData data;
-    ParseGameFile("sample game", g_pszSampleGame, data);
-    m_pWindow.reset();
-    m_pWindow = std::make_unique<CMainWindow>(std::move(data), std::vector<std::string>(), SIGHTLINES_MODULE_PATH);
-    m_pWindow->SetTeller(&Record);
-    ASSERT_TRUE(m_pWindow->Create(SW_SHOWNORMAL));
+    Make(SW_SHOWNORMAL);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(::GetFocus(), m_pWindow->Races());
 }
 

@@ -297,7 +297,6 @@ TEST(SettingsStoreTest, AHomeNamedInTheCodePageKeepsWhatAnotherHostSaved)
         EXPECT_TRUE(store.Write("flags", "0111")) << store.LastError();
     }
     EXPECT_EQ(nlohmann::json::parse(ReadFile("settings.json")), nlohmann::json({{"flags", "0111"}, {"other", "y"}}));
-    ::SetCurrentDirectoryA("..");
 }
 
 // Held open by another program (an editor, a sync client) that does not let it be replaced: once the

@@ -1231,6 +1231,8 @@ TEST_F(RaceFileTest, FileHeldOpenIsTriedAgainThenKeptWithItsBackup)
     };
     // Held at a first save too, with no backup yet.
     for (auto [bHoldNew, bBackup] : {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}}) {
+        SCOPED_TRACE(std::string(bHoldNew ? "the new file held" : "the race file held") +
+                     (bBackup ? ", a backup there" : ", no backup yet"));
         WriteFile("race.ini", strOld);
         if (bBackup)
             WriteFile("race.ini.bak", strOlder);
