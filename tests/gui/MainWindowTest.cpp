@@ -7,6 +7,7 @@
 #include "framework/FileLock.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +35,10 @@ protected:
     void SetUp() override
     {
         g_told.clear();
+        // The quit the last test's window posted as it went would end the next modal loop at once.
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
         Make(SW_HIDE);
     }
 
@@ -386,7 +392,11 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     RECT rcTree, rcPage;
     ::GetWindowRect(tree.GetSafeHwnd(), &rcTree);
     ::GetWindowRect(hPageWnd, &rcPage);
-    EXPECT_GE(rcPage.left, rcTree.right);
+    // As far from the page as from the window's edge.
+    POINT ptClient = {0, 0};
+    ::ClientToScreen(hFrame, &ptClient);
+    EXPECT_GT(rcTree.left, ptClient.x);
+    EXPECT_EQ(rcPage.left - rcTree.right, rcTree.left - ptClient.x);
     // OK, then Cancel, in a row below the tree and the page, inside the window.
     RECT rcOk, rcCancel;
     ::GetWindowRect(::GetDlgItem(hFrame, IDOK), &rcOk);
@@ -500,6 +510,65 @@ TEST_F(MainWindowTest, OtherGameFilesReplaceTheGamesOrChangeNothing)
     EXPECT_EQ(::SendMessageW(::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_GAMES), CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(::GetDlgItem(m_pWindow->Window(), CMainWindow::IDC_TURNS), CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(Column(0), std::vector<std::wstring>{});
+}
+
+// Open asks in the system's dialog, which the window waits for as its owner; the file chosen there,
+// in a folder named in Russian, is opened.
+TEST_F(MainWindowTest, OpenAsksForTheFilesInADialogOfTheWindow)
+{
+    std::filesystem::create_directory(PathFromUtf8("Игры"));
+    std::string strGame = Utf8Path(std::filesystem::current_path() / PathFromUtf8("Игры") / PathFromUtf8("новая.json"));
+    std::ofstream(PathFromUtf8(strGame), std::ios::binary)
+        << R"({"games": [{"name": "Новая", "races": [{"name": "Alpha"}],
+                          "turns": [{"number": 3, "planets": [], "races": [{"name": "Alpha", "relation": "Peace", "shipTypes": 1}]}]}]})";
+    HWND hMain = m_pWindow->Window();
+    HWND hOwner = nullptr;
+    BOOL bMainEnabled = TRUE;
+    std::wstring strRefused;
+    std::thread chooser([&] {
+        HWND hDialog = nullptr;
+        for (int i = 0; i < 600 && !hDialog; ++i, ::Sleep(50))
+            hDialog = ::FindWindowW(L"#32770", L"Open game files");
+        if (!hDialog)
+            return;
+        hOwner = ::GetWindow(hDialog, GW_OWNER);
+        bMainEnabled = ::IsWindowEnabled(hMain);
+        DWORD_PTR nResult = 0;
+        ::SendMessageTimeoutW(::GetDlgItem(hDialog, cmb13), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideText(strGame).c_str()),
+                              SMTO_NORMAL, 5000, &nResult);
+        ::PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 100 && ::IsWindow(hDialog); ++i)
+            ::Sleep(50);
+        // Not taken: the dialog's own message about the name, if any, then the dialog, are closed.
+        struct SSaid
+        {
+            HWND hDialog, hSaid;
+        } said = {hDialog, nullptr};
+        ::EnumThreadWindows(::GetWindowThreadProcessId(hDialog, nullptr), [](HWND hWnd, LPARAM lParam) {
+            auto* pSaid = reinterpret_cast<SSaid*>(lParam);
+            if (::GetWindow(hWnd, GW_OWNER) == pSaid->hDialog && ::IsWindowVisible(hWnd))
+                pSaid->hSaid = hWnd;
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&said));
+        if (said.hSaid) {
+            wchar_t text[256] = {};
+            ::GetWindowTextW(said.hSaid, text, 256);
+            strRefused = text;
+            ::PostMessageW(said.hSaid, WM_COMMAND, IDOK, 0);
+            ::Sleep(500);
+        }
+        ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    ::SendMessageW(hMain, WM_COMMAND, CMainWindow::ID_FILE_OPEN, 0);
+    chooser.join();
+    EXPECT_EQ(hOwner, hMain);
+    EXPECT_FALSE(bMainEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(hMain));
+    EXPECT_EQ(strRefused, L"");
+    wchar_t title[256] = {};
+    ::GetWindowTextW(hMain, title, 256);
+    EXPECT_EQ(std::wstring(title), L"Новая, turn 3 - Sightlines");
+    EXPECT_EQ(Column(0), std::vector<std::wstring>{L"Alpha"});
 }
 
 TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)

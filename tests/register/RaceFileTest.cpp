@@ -509,6 +509,21 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_EQ(ReadFile(strKeptName), strOlder);
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     std::filesystem::remove(strKeptName);
+    // Where no kept name can be linked either, the name it stays under is said all the same.
+    WriteFile("race.ini", strOld);
+    WriteFile("race.ini.bak", strOlder);
+    s_nRenames = 0;
+    FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_LINK || (n == FX_FILE_RENAME && ++s_nRenames >= 2) ? 1 : 0; });
+    EXPECT_FALSE(games.Save("race.ini"));
+    FxSetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFile("race.ini"), strOld);
+    kept.RemoveAll();
+    FxTakeSaveReports("race.ini", kept);
+    ASSERT_EQ(kept.GetSize(), 1);
+    strReport = kept[0].GetString();
+    ASSERT_EQ(strReport.rfind(strKeptAs, 0), 0u) << strReport;
+    EXPECT_EQ(ReadFile(strReport.substr(strKeptAs.size())), strOlder);
+    std::filesystem::remove(strReport.substr(strKeptAs.size()));
 #endif
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
