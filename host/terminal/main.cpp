@@ -238,15 +238,15 @@ std::string Absolute(const std::string& strPath)
     return strPath.empty() ? strPath : Utf8Path(fs::absolute(PathFromUtf8(strPath)));
 }
 
-// Game files and the script as the user typed them, which messages name, and made absolute, as the
-// session reopens them from the home.
+// Game files and the script as the user typed them, which messages name; the game files made
+// absolute too, as the session reopens them from the home.
 int Play(const std::vector<std::string>& typedFiles, const std::string& strTypedScript, bool bBail,
          const std::string& strHome, const std::string& strPlugin, bool bTrace)
 {
     std::vector<std::string> files;
     for (const std::string& strFile : typedFiles)
         files.push_back(Absolute(strFile));
-    std::string strScript = Absolute(strTypedScript);
+    bool bScript = !strTypedScript.empty();
     // Everything is read before anything is written, from the folder the names were typed in; a
     // signal meanwhile ends the start-up.
     SGameData data;
@@ -257,21 +257,17 @@ int Play(const std::vector<std::string>& typedFiles, const std::string& strTyped
         std::cerr << "sightlines-host: " << SignalName(nSignal) << ": stopped while reading the game files\n";
         return 128 + nSignal;
     }
-    std::ifstream script;
-    if (!strScript.empty()) {
-        CheckInputFile(strTypedScript);
-        // As bytes: the reader knows every line end, and a Ctrl-Z byte does not end a script on Windows.
-        script.open(PathFromUtf8(strScript), std::ios::binary);
-        if (!script)
-            throw CStartError(strTypedScript + ": cannot be read: " + std::strerror(errno));
-    }
+    // Read whole, in one open: what was checked is what runs, and a read error is said before the
+    // session starts. As bytes: the reader knows every line end, and a Ctrl-Z byte does not end a
+    // script on Windows.
+    std::istringstream script(bScript ? ReadInputFile(strTypedScript) : std::string());
     std::string strHomePath = strHome.empty() ? DefaultHome() : strHome;
     EnterHome(strHomePath);
     CHomeLock lock(strHomePath);
     WarnUnlocked(lock);
     ShowHome(strHomePath);
     CSession session(std::move(data), files, strPlugin, bTrace, std::cout, std::cerr);
-    CLineReader reader(strScript.empty() ? std::cin : script, strScript.empty());
+    CLineReader reader(bScript ? script : std::cin, !bScript);
     reader.SetCompleter([&session](const std::vector<std::string>& words) { return session.Completions(words); });
     if (reader.Interactive()) {
         std::cout.flush();
@@ -282,7 +278,7 @@ int Play(const std::vector<std::string>& typedFiles, const std::string& strTyped
     SRunOptions options;
     options.bEcho = !reader.Interactive();
     options.bBail = bBail;
-    options.strSource = !strScript.empty() ? strTypedScript : reader.Interactive() ? "" : "stdin";
+    options.strSource = bScript ? strTypedScript : reader.Interactive() ? "" : "stdin";
     return RunLines(session, reader, options);
 }
 

@@ -85,19 +85,31 @@ TEST(CStdioFileTest, AFailedOpenSaysItsCause)
 {
     CTempFolder folder;
     WriteFile("in.txt", "x");
-    std::vector<std::pair<const char*, int>> cases = {
-        {"missing.txt", CFileException::fileNotFound},
-        {"no/such/folder/x", CFileException::fileNotFound},
-        {"", CFileException::badPath},
+    const UINT nRead = CStdioFile::modeRead, nWrite = CStdioFile::modeWrite,
+               nCreate = CStdioFile::modeCreate | CStdioFile::modeWrite;
+    struct Case
+    {
+        const char* pszPath;
+        UINT nMode;
+        int nCause;
+    };
+    std::vector<Case> cases = {
+        {"missing.txt", nRead, CFileException::fileNotFound},
+        {"no/such/folder/x", nRead, CFileException::fileNotFound},
+        {"", nRead, CFileException::badPath},
+        {"missing.txt", nWrite, CFileException::fileNotFound},
+        {"no/such/folder/x", nCreate, CFileException::fileNotFound},
+        {"", nCreate, CFileException::badPath},
     };
 #ifndef _WIN32
-    cases.push_back({"in.txt/x", CFileException::badPath});
+    cases.push_back({"in.txt/x", nRead, CFileException::badPath});
+    cases.push_back({"in.txt/x", nCreate, CFileException::badPath});
 #endif
-    for (const auto& [pszPath, nCause] : cases) {
+    for (const Case& c : cases) {
         CStdioFile file;
         CFileException error;
-        EXPECT_FALSE(file.Open(pszPath, CStdioFile::modeRead, &error)) << pszPath;
-        EXPECT_EQ(error.m_cause, nCause) << pszPath;
+        EXPECT_FALSE(file.Open(c.pszPath, c.nMode, &error)) << c.pszPath << " " << c.nMode;
+        EXPECT_EQ(error.m_cause, c.nCause) << c.pszPath << " " << c.nMode;
     }
     // The system's errors that only some machines can bring about here.
     const std::pair<int, int> errors[] = {

@@ -416,7 +416,14 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     // Another item, another page.
     ::SendMessageW(tree.GetSafeHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hGeneral));
     EXPECT_FALSE(::IsWindowVisible(hPageWnd));
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL)));
+    HWND hGeneralPage = ::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL);
+    EXPECT_TRUE(::IsWindowVisible(hGeneralPage));
+    // Where the session keeps its files.
+    wchar_t general[1024] = {};
+    ::GetWindowTextW(hGeneralPage, general, 1024);
+    EXPECT_EQ(std::wstring(general), L"Home folder:\n" + WideText(m_home.Path()) + L"\n\nRace file:\n" +
+                                         WideText(CEngine::RaceFilePath()) + L"\n\nSettings:\n" +
+                                         WideText(m_pWindow->Engine().SettingsPath()));
     ::SendMessageW(tree.GetSafeHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(hPage));
     EXPECT_TRUE(::IsWindowVisible(hPageWnd));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL)));

@@ -1,5 +1,5 @@
-// One host per home: a second is refused with the first's process named; a link planted at the
-// lock's name is never written through.
+// One host per home: a second is refused with the first's process named; a lock that cannot be made
+// is named; a link planted at the lock's name is never written through.
 #include "HomeLock.h"
 #include "TempFolder.h"
 
@@ -58,6 +58,24 @@ TEST(HomeLockTest, ASecondHostIsToldWhichProcessHoldsTheHome)
     // Gone with its host, and the process id with it.
     { CHomeLock again(folder.Path()); }
     EXPECT_EQ(ReadFile(folder.Path() + "/.sightlines-host.lock"), "");
+}
+
+// A lock that cannot be made (its name taken by a folder) names its file, as the player may remove it.
+TEST(HomeLockTest, ALockThatCannotBeMadeNamesItsFile)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory(".sightlines-host.lock");
+#ifdef _WIN32
+    const std::string strLock = folder.Path() + "\\.sightlines-host.lock";
+#else
+    const std::string strLock = folder.Path() + "/.sightlines-host.lock";
+#endif
+    try {
+        CHomeLock lock(folder.Path());
+        ADD_FAILURE() << "a home locked by a folder";
+    } catch (const CHomeLockError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(strLock + ": cannot lock the home: ", 0), 0u) << error.what();
+    }
 }
 
 #ifndef _WIN32

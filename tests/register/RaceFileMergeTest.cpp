@@ -349,6 +349,8 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "in UTF-16"},
         {"blocks run together", "+G1\r\nAlpha\r\n-G2\r\nAlpha\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
         {"a header without its name", "+G1\r\nAlpha\r\n\r\n+\r\n\r\n", now, addDelta, strOursOnly, "not whole"},
+        {"a block without its header: its races go to the game before", "+G1\r\nAlpha\r\n\r\nOmega\r\n\r\n", now, addDelta,
+         "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nOmega\r\n\r\n-G2\r\nAlpha\r\n\r\n", "not whole"},
         {"blanks a load drops", "+G1\r\nAlpha \r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\n\r\n-G2\r\nAlpha\r\nOmega\r\n\r\n", "not whole"},
 #ifndef _WIN32

@@ -52,6 +52,9 @@ SCRIPT
 echo "exit $?"
 "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script no-such-script
 echo "exit $?"
+# A script that fails as it is read stops the start-up, as one that cannot be opened does.
+"$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script /proc/self/mem
+echo "exit $?"
 "$HOST" --bogus demo
 echo "exit $?"
 "$HOST" play --script
