@@ -19,6 +19,19 @@ const char BACKUP_SUFFIX[] = ".bak";
 
 enum class ERead { missing, empty, read, damaged, unreadable };
 
+// The values as an object's dump with an indent of two writes them, but a string at a time: a
+// document's destruction allocates, and out of memory would end the program there.
+std::string ValuesText(const std::map<std::string, std::string>& values)
+{
+    if (values.empty())
+        return "{}\n";
+    std::string strText = "{";
+    for (const auto& value : values)
+        strText += (strText.size() > 1 ? ",\n  " : "\n  ") + nlohmann::json(value.first).dump() + ": " +
+                   nlohmann::json(value.second).dump();
+    return strText + "\n}\n";
+}
+
 // The document in the file: UTF-8 as written, or UTF-16 as an editor may save it, with its mark.
 nlohmann::json ParseDocument(const std::string& strText)
 {
@@ -149,13 +162,16 @@ bool CSettingsStore::Write(const std::string& strName, const std::string& strVal
         return false;
     }
     bool bKeepReplaced = false;
+    Values base;
     try {
         // Another host sharing this file may have saved it since it was read.
         FX_FILE_ID now;
         bool bNowKnown = FxGetFileId(m_strPath.c_str(), now) != FALSE;
         if (!bNowKnown || !m_bReadIdKnown || (now != m_readId && now.bExists))
             TakeInTheirs(values, bNowKnown && m_bReadIdKnown ? &now : nullptr, bKeepReplaced);
-        std::string strText = nlohmann::json(values).dump(2) + "\n";
+        std::string strText = ValuesText(values);
+        // Copied before the commit: nothing after it may fail, or a write made would be told as failed.
+        base = values;
         file.Write(strText.data(), static_cast<UINT>(strText.size()));
         // A folder not synced after the rename is told, as for the race file; the values are in place.
         file.Commit(bKeepReplaced ? BACKUP_SUFFIX : nullptr);
@@ -169,7 +185,7 @@ bool CSettingsStore::Write(const std::string& strName, const std::string& strVal
         return false;
     }
     m_values.swap(values);
-    m_base = m_values;
+    m_base.swap(base);
     m_bReadIdKnown = file.GetCommittedId(m_readId) != FALSE;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "TestConfigWindow.h"
 #include "TempFolder.h"
 #include "register/GameList.h"
+#include "SettingsStore.h"
 
 #include <functional>
 #include <set>
@@ -270,6 +271,37 @@ TEST(RegisterAllocationFailureTest, AFailedMergeLeavesTheRegisterUsable)
             << "N=" << nFailAt;
         if (nMade < nFailAt) {
             EXPECT_GT(nFailAt, 10u);
+            break;
+        }
+    }
+}
+
+// The host's settings written while memory runs out: the write fails and says why, or is made; the
+// file holds the values before it or after it, and the next write goes to the same file.
+TEST(SettingsAllocationFailureTest, AFailedWriteLosesNothingAndTheNextOneWorks)
+{
+    for (size_t nFailAt = 1;; ++nFailAt) {
+        CTempFolder folder;
+        CSettingsStore settings(folder.Path() + "/settings.json");
+        ASSERT_TRUE(settings.Write("a", "1"));
+        const std::string strBefore = ReadFile("settings.json");
+        bool bWritten = false, bThrown = false;
+        ArmAllocationFailure(nFailAt);
+        try {
+            bWritten = settings.Write("b", "2");
+        } catch (const std::bad_alloc&) {
+            bThrown = true;
+        }
+        size_t nMade = DisarmAllocationFailure();
+        if (!bWritten && !bThrown) {
+            EXPECT_NE(settings.LastError(), "") << "N=" << nFailAt;
+        }
+        std::string strFile = ReadFile("settings.json");
+        EXPECT_TRUE(bWritten ? strFile.find("\"b\"") != std::string::npos : strFile == strBefore) << "N=" << nFailAt << ": " << strFile;
+        EXPECT_TRUE(settings.Write("c", "3")) << "N=" << nFailAt << ": " << settings.LastError();
+        EXPECT_NE(ReadFile("settings.json").find("\"c\""), std::string::npos) << "N=" << nFailAt;
+        if (nMade < nFailAt) {
+            EXPECT_GT(nFailAt, 5u);
             break;
         }
     }

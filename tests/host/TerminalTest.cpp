@@ -235,7 +235,8 @@ TEST_F(TerminalTest, CyrillicGameNameIsTypedAndOpened)
     EXPECT_EQ(host.Output().find("\n> "), std::string::npos) << host.Output();
 }
 
-// On a narrow terminal, help and the race table keep every line within it, breaking between words.
+// On a narrow terminal, help, the race table and the candidates keep every line within it, breaking
+// between words.
 TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
 {
     SHostSetup setup;
@@ -266,7 +267,14 @@ TEST_F(TerminalTest, HelpAndTablesFitANarrowTerminal)
     EXPECT_NE(strTable.find("race table of \"Andromeda Rim\",\r\nturn 2, filtering off:\r\n  Velari\r\n"),
               std::string::npos)
         << strTable;
-    host.Type("quit\r");
+    // Candidates: as many to a line as their columns fit.
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open \t");
+    host.Type("\t");
+    EXPECT_TRUE(host.WaitFor("\nAndromeda Rim     \xd0\xa2\xd1\x83\xd0\xbc\xd0\xb0\xd0\xbd\xd0\xbd\xd0\xbe\xd1\x81\xd1\x82\xd1\x8c "
+                             "\xd0\x92\xd1\x83\xd0\xb0\xd0\xbb\xd0\xb8\r\nPegasus Drift\r\n"))
+        << host.Output();
+    host.Type("\x15quit\r");
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
