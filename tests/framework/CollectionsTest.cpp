@@ -81,6 +81,8 @@ TEST(CStringArrayTest, InsertsRemovesAndResizes)
     EXPECT_THROW(array.InsertAt(10, "x"), std::out_of_range);
     EXPECT_THROW(array.InsertAt(-1, "x"), std::out_of_range);
     EXPECT_THROW(array.SetSize(-1), std::out_of_range);
+    EXPECT_THROW(array.RemoveAt(-1), std::out_of_range);
+    EXPECT_THROW(array.RemoveAt(2, -1), std::out_of_range);
     EXPECT_EQ(array.GetSize(), 9);
     array.InsertAt(9, "end");
     EXPECT_EQ(array[9], "end");
