@@ -28,6 +28,8 @@ struct SHostSetup
 {
     // Where the history is kept; inside the home when empty.
     std::string strStateHome;
+    // XDG_STATE_HOME unset, as on most systems: the history goes under HOME.
+    bool bNoStateHome = false;
     // Whether the host runs behind a shell that ignores the hang-up.
     bool bIgnoreHangUp = false;
     const char* pszLang = "C.UTF-8";
@@ -57,7 +59,10 @@ public:
             ::unsetenv("LC_CTYPE");
             ::setenv("TERM", "xterm", 1);
             // The history goes inside the test's home unless the test says where.
-            ::setenv("XDG_STATE_HOME", (setup.strStateHome.empty() ? strHome + "/.state" : setup.strStateHome).c_str(), 1);
+            if (setup.bNoStateHome)
+                ::unsetenv("XDG_STATE_HOME");
+            else
+                ::setenv("XDG_STATE_HOME", (setup.strStateHome.empty() ? strHome + "/.state" : setup.strStateHome).c_str(), 1);
             if (!setup.strUserHome.empty())
                 ::setenv("HOME", setup.strUserHome.c_str(), 1);
             if (!setup.strOutputFile.empty()) {
@@ -789,6 +794,21 @@ TEST_F(TerminalTest, HistoryAtItsLimitKeepsTheNewestLines)
         EXPECT_EQ(lines[1], "old" + std::to_string(nOld - 995));
         EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
                   (std::vector<std::string>{"old" + std::to_string(nOld), "games", "quit", "about", "quit"}));
+    }
+}
+
+// Without XDG_STATE_HOME, or with one that is not an absolute path, the history is kept under HOME.
+TEST_F(TerminalTest, HistoryIsKeptUnderTheHomeFolderOtherwise)
+{
+    for (bool bUnset : {true, false}) {
+        SCOPED_TRACE(bUnset ? "unset" : "relative");
+        SHostSetup setup;
+        setup.strUserHome = (m_home / (bUnset ? "user" : "user2")).string();
+        setup.bNoStateHome = bUnset;
+        setup.strStateHome = "relative";
+        RunOneCommand(Home(), setup, "games\r");
+        EXPECT_EQ(HistoryLines(setup.strUserHome + "/.local/state"),
+                  (std::vector<std::string>{"_HiStOrY_V2_", "games", "quit"}));
     }
 }
 

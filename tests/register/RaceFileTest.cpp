@@ -906,6 +906,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         int nFailures = 1;
         // An attribute of the system's own that only root may give: the copy goes without it.
         bool bSystemAttribute = false;
+        // No copy can be kept: neither the backup's name nor a kept name takes it.
+        bool bNoCopy = false;
     };
     const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
                           {"shared by an access list", true, FX_FILE_OPEN, false},
@@ -914,7 +916,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                           {"a copy that cannot be made durable", false, FX_FILE_SYNC_FOLDER, false},
                           {"the user's own, of another group", false, FX_FILE_OPEN, true},
                           {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2},
-                          {"with a system attribute", false, FX_FILE_OPEN, false, 1, true}};
+                          {"with a system attribute", false, FX_FILE_OPEN, false, 1, true},
+                          {"with no copy kept", false, FX_FILE_OPEN, false, 1, false, true}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
@@ -941,7 +944,9 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             static int s_nFailed = 0, s_nFailures = 0;
             s_nStep = c.nFails;
             s_nFailures = c.nFailures;
-            if (c.nFails != FX_FILE_OPEN)
+            if (c.bNoCopy)
+                FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME || n == FX_FILE_LINK ? 1 : 0; });
+            else if (c.nFails != FX_FILE_OPEN)
                 FxSetFileFaultHook([](FX_FILE_STEP n) {
                     return n == s_nStep && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ < s_nFailures ? 1 : 0;
                 });
@@ -959,7 +964,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         }
         int nStatus = -1;
         ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-        bool bFails = c.nFails != FX_FILE_OPEN;
+        bool bFails = c.nFails != FX_FILE_OPEN || c.bNoCopy;
         EXPECT_EQ(nStatus, bFails ? 1 << 8 : 0) << c.pszName;
         ASSERT_EQ(::stat("race.ini", &after), 0);
         EXPECT_EQ(after.st_uid, nFileOwner) << c.pszName;
@@ -981,7 +986,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             EXPECT_EQ(ReadFile("race.ini").find_first_not_of('\0'), std::string::npos) << c.pszName;
         else
             EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
-        EXPECT_EQ(ReadFile("race.ini.bak"), strOld) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini.bak"), c.bNoCopy ? "" : strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }
 }
