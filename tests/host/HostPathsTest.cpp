@@ -1,15 +1,22 @@
 // The home when none is given: where the platform keeps a user's data, never a relative path,
-// which would put it wherever the host happens to start.
+// which would put it wherever the host happens to start; a home or a temporary home that cannot be
+// made says why.
+#include "CodePage.h"
 #include "HostPaths.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -109,4 +116,30 @@ TEST(HostPathsTest, AHomeThatCannotBeMadeSaysWhy)
         EXPECT_GT(strWhat.size(), strPrefix.size() + 3) << strWhat;
     }
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
+}
+
+// A temporary folder in which no home can be made, even by root: the one tried is named, with the
+// system's reason.
+TEST(HostPathsTest, ATemporaryHomeThatCannotBeMadeSaysWhy)
+{
+#ifdef _WIN32
+    CEnvironment tmp(L"TMP", EnvText(L"Z:\\proc")), temp(L"TEMP", EnvText(L"Z:\\proc"));
+    const std::string strFolder = "Z:\\proc\\sightlines-test-";
+    // Wine's, for a folder its drive of the root cannot make there.
+    const std::string strReason = SystemMessage(ERROR_FILE_NOT_FOUND);
+#else
+    CEnvironment tmp("TMPDIR", EnvText("/proc"));
+    const std::string strFolder = "/proc/sightlines-test-";
+    const std::string strReason = std::strerror(ENOENT);
+#endif
+    try {
+        MakeTemporaryFolder("sightlines-test-");
+        ADD_FAILURE() << "a home made in " << strFolder;
+    } catch (const std::runtime_error& error) {
+        std::string strWhat = error.what();
+        EXPECT_EQ(strWhat.rfind(strFolder, 0), 0u) << strWhat;
+        const std::string strSaid = ": cannot make a temporary home: " + strReason;
+        ASSERT_GT(strWhat.size(), strSaid.size());
+        EXPECT_EQ(strWhat.substr(strWhat.size() - strSaid.size()), strSaid) << strWhat;
+    }
 }
