@@ -29,6 +29,20 @@ void Record(HWND, const std::wstring& strText, UINT)
     g_told.push_back(strText);
 }
 
+// A shown window that another owns: the message a dialog shows over itself.
+struct SOwned
+{
+    HWND hOwner, hSaid;
+};
+
+BOOL CALLBACK FindOwned(HWND hWnd, LPARAM lParam)
+{
+    auto* pOwned = reinterpret_cast<SOwned*>(lParam);
+    if (::GetWindow(hWnd, GW_OWNER) == pOwned->hOwner && ::IsWindowVisible(hWnd))
+        pOwned->hSaid = hWnd;
+    return TRUE;
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -547,16 +561,8 @@ TEST_F(MainWindowTest, OpenAsksForTheFilesInADialogOfTheWindow)
         for (int i = 0; i < 100 && ::IsWindow(hDialog); ++i)
             ::Sleep(50);
         // Not taken: the dialog's own message about the name, if any, then the dialog, are closed.
-        struct SSaid
-        {
-            HWND hDialog, hSaid;
-        } said = {hDialog, nullptr};
-        ::EnumThreadWindows(::GetWindowThreadProcessId(hDialog, nullptr), [](HWND hWnd, LPARAM lParam) {
-            auto* pSaid = reinterpret_cast<SSaid*>(lParam);
-            if (::GetWindow(hWnd, GW_OWNER) == pSaid->hDialog && ::IsWindowVisible(hWnd))
-                pSaid->hSaid = hWnd;
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&said));
+        SOwned said = {hDialog, nullptr};
+        ::EnumThreadWindows(::GetWindowThreadProcessId(hDialog, nullptr), &FindOwned, reinterpret_cast<LPARAM>(&said));
         if (said.hSaid) {
             wchar_t text[256] = {};
             ::GetWindowTextW(said.hSaid, text, 256);
