@@ -328,7 +328,7 @@ BOOL FxIsPlainFile(const char* pszPath)
 
 BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO& info)
 {
-    int nCause;
+    int nCause = CFileException::none;
     FILE* pFrom = FxOpenRegularFile(pszExisting, nCause);
     if (!pFrom)
         return FALSE;

@@ -173,6 +173,9 @@ TEST_F(MainWindowTest, ListShowsTheRowsTheFilterShowsWithTheirCells)
         bool bCount = nColumn >= 2 && nColumn <= 7;
         EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, bCount ? LVCFMT_RIGHT : LVCFMT_LEFT) << nColumn;
     }
+    // A row is selected by a click anywhere on it, and drawn again without flicker.
+    LRESULT nStyle = ::SendMessageW(m_pWindow->Races(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    EXPECT_EQ(nStyle & (LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER), LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
 }
 
 // The row above the list: each label, then its list, left to right, a gap between a label and its
