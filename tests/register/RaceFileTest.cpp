@@ -496,13 +496,17 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strOld);
-    CStringArray kept;
-    FxTakeSaveReports("race.ini", kept);
-    ASSERT_EQ(kept.GetSize(), 1);
-    std::string strReport = kept[0].GetString();
-    const std::string strKeptAs = "the backup before this save is kept as ";
-    ASSERT_EQ(strReport.rfind(strKeptAs, 0), 0u) << strReport;
-    std::string strKeptName = strReport.substr(strKeptAs.size());
+    // The name that the failed save's one report gives the backup before it; empty if none.
+    auto keptName = [] {
+        const std::string strKeptAs = "the backup before this save is kept as ";
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        std::string strReport = reports.GetSize() == 1 ? reports[0].GetString() : "";
+        EXPECT_EQ(strReport.rfind(strKeptAs, 0), 0u) << reports.GetSize() << " reports: " << strReport;
+        return strReport.rfind(strKeptAs, 0) == 0 ? strReport.substr(strKeptAs.size()) : std::string();
+    };
+    std::string strKeptName = keptName();
+    ASSERT_NE(strKeptName, "");
     EXPECT_EQ(ReadFile(strKeptName), strOlder);
     // Under a name the next save's clean-up leaves alone.
     EXPECT_TRUE(games.Save("race.ini"));
@@ -517,13 +521,10 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
     EXPECT_FALSE(games.Save("race.ini"));
     FxSetFileFaultHook(nullptr);
     EXPECT_EQ(ReadFile("race.ini"), strOld);
-    kept.RemoveAll();
-    FxTakeSaveReports("race.ini", kept);
-    ASSERT_EQ(kept.GetSize(), 1);
-    strReport = kept[0].GetString();
-    ASSERT_EQ(strReport.rfind(strKeptAs, 0), 0u) << strReport;
-    EXPECT_EQ(ReadFile(strReport.substr(strKeptAs.size())), strOlder);
-    std::filesystem::remove(strReport.substr(strKeptAs.size()));
+    strKeptName = keptName();
+    ASSERT_NE(strKeptName, "");
+    EXPECT_EQ(ReadFile(strKeptName), strOlder);
+    std::filesystem::remove(strKeptName);
 #endif
     // A write that fails part way through the file.
     WriteFile("race.ini", strOld);
