@@ -145,13 +145,15 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
 {
     if (m_strTemp.IsEmpty())
         throw CFileException("commit of a file not open", 0);
+    // Counted in a place made now: once the file is in place, nothing may fail for want of memory.
+    unsigned& nCommits = CommitCounts()[m_strTarget];
     Flush();
     m_bCommittedIdKnown = GetFileId(m_committedId);
     Close();
     if (m_bInPlace) {
         WriteInPlace(m_strTarget + (pszBackupSuffix ? pszBackupSuffix : IN_PLACE_BACKUP));
         m_bCommittedIdKnown = FxGetFileId(m_strTarget, m_committedId);
-        Committed();
+        Committed(nCommits);
         Release();
         return TRUE;
     }
@@ -176,7 +178,7 @@ BOOL CReplaceFile::Commit(const char* pszBackupSuffix)
         throw;
     }
     m_strTemp.Empty();
-    Committed();
+    Committed(nCommits);
     // The rename gives the file a new change time: what it is now is what the next save compares.
     FX_FILE_ID now;
     if (m_bCommittedIdKnown && FxGetFileId(m_strTarget, now) && now.bExists && now.nVolume == m_committedId.nVolume &&
@@ -204,7 +206,7 @@ void CReplaceFile::Abort()
     Release();
 }
 
-void CReplaceFile::Committed()
+void CReplaceFile::Committed(unsigned& nCommits)
 {
     if (!m_strOldBackup.IsEmpty()) {
         FxRemoveFile(m_strOldBackup);
@@ -212,7 +214,7 @@ void CReplaceFile::Committed()
     }
     m_bBackupTaken = FALSE;
     m_strKept.Empty();
-    ++CommitCounts()[m_strTarget];
+    ++nCommits;
 }
 
 void CReplaceFile::WriteInPlace(const CString& strBackup)

@@ -54,7 +54,7 @@ private:
     // Drops the copy of the replaced file that this save made, and gives the backup back its name.
     void UndoBackup(const CString& strBackup);
     // What every save that put its content in place ends with.
-    void Committed();
+    void Committed(unsigned& nCommits);
     // Puts back the backup this save replaced, when the replace itself failed.
     void RestoreOldBackup(const CString& strBackup);
     // The lock of the saves of this file, or a report that the save goes on without it.

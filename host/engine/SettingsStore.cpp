@@ -32,19 +32,77 @@ std::string ValuesText(const std::map<std::string, std::string>& values)
     return strText + "\n}\n";
 }
 
-// The document in the file: UTF-8 as written, or UTF-16 as an editor may save it, with its mark.
-nlohmann::json ParseDocument(const std::string& strText)
+// The named texts of a document, taken as they are read: a document's destruction allocates, and out
+// of memory would end the program there.
+class CValuesReader : public nlohmann::json_sax<nlohmann::json>
 {
-    bool bLittle = strText.compare(0, 2, "\xFF\xFE") == 0;
-    if (!bLittle && strText.compare(0, 2, "\xFE\xFF") != 0)
-        return nlohmann::json::parse(strText);
-    std::u16string wide;
-    for (size_t n = 2; n + 1 < strText.size(); n += 2) {
-        unsigned char lo = static_cast<unsigned char>(strText[bLittle ? n : n + 1]);
-        unsigned char hi = static_cast<unsigned char>(strText[bLittle ? n + 1 : n]);
-        wide += static_cast<char16_t>(hi << 8 | lo);
+public:
+    explicit CValuesReader(std::map<std::string, std::string>& values) : m_values(values) {}
+
+    const std::string& Why() const { return m_strWhy; }
+
+    bool null() override { return Refuse("null"); }
+    bool boolean(bool) override { return Refuse("boolean"); }
+    bool number_integer(number_integer_t) override { return Refuse("number"); }
+    bool number_unsigned(number_unsigned_t) override { return Refuse("number"); }
+    bool number_float(number_float_t, const string_t&) override { return Refuse("number"); }
+    bool binary(binary_t&) override { return Refuse("binary"); }
+    bool start_array(std::size_t) override { return Refuse("array"); }
+    bool end_array() override { return false; }
+    bool start_object(std::size_t) override { return m_nDepth++ == 0 || Refuse("object"); }
+    bool end_object() override { return --m_nDepth, true; }
+    bool key(string_t& strKey) override
+    {
+        m_strKey.swap(strKey);
+        return true;
     }
-    return nlohmann::json::parse(wide);
+    bool string(string_t& strValue) override
+    {
+        if (m_nDepth == 0)
+            return Refuse("string");
+        // The last of a name given twice stands, as in a document.
+        m_values[m_strKey].swap(strValue);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override
+    {
+        m_strWhy = error.what();
+        return false;
+    }
+
+private:
+    bool Refuse(const char* pszKind)
+    {
+        m_strWhy = m_nDepth == 0 ? "not an object of named texts" : std::string("type must be string, but is ") + pszKind;
+        return false;
+    }
+
+    std::map<std::string, std::string>& m_values;
+    std::string m_strKey;
+    std::string m_strWhy;
+    int m_nDepth = 0;
+};
+
+// The named texts in the file: UTF-8 as written, or UTF-16 as an editor may save it, with its mark.
+bool ParseValues(const std::string& strText, std::map<std::string, std::string>& values, std::string& strWhy)
+{
+    CValuesReader reader(values);
+    bool bLittle = strText.compare(0, 2, "\xFF\xFE") == 0;
+    bool bRead;
+    if (!bLittle && strText.compare(0, 2, "\xFE\xFF") != 0) {
+        bRead = nlohmann::json::sax_parse(strText, &reader);
+    } else {
+        std::u16string wide;
+        for (size_t n = 2; n + 1 < strText.size(); n += 2) {
+            unsigned char lo = static_cast<unsigned char>(strText[bLittle ? n : n + 1]);
+            unsigned char hi = static_cast<unsigned char>(strText[bLittle ? n + 1 : n]);
+            wide += static_cast<char16_t>(hi << 8 | lo);
+        }
+        bRead = nlohmann::json::sax_parse(wide, &reader);
+    }
+    if (!bRead)
+        strWhy = reader.Why();
+    return bRead;
 }
 
 // The settings a file holds; strWhy says why they could not be had.
@@ -70,17 +128,11 @@ ERead ReadValues(const std::string& strPath, std::map<std::string, std::string>&
         strWhy = std::strerror(errno ? errno : EIO);
         return ERead::unreadable;
     }
-    try {
-        nlohmann::json document = ParseDocument(text.str());
-        if (!document.is_object())
-            throw std::runtime_error("not an object of named texts");
-        values.clear();
-        for (auto it = document.begin(); it != document.end(); ++it)
-            values[it.key()] = it.value().get<std::string>();
-    } catch (const std::exception& error) {
-        strWhy = error.what();
+    // Out of memory is no damage: it goes to the caller, the file as it is.
+    std::map<std::string, std::string> read;
+    if (!ParseValues(text.str(), read, strWhy))
         return ERead::damaged;
-    }
+    values.swap(read);
     return ERead::read;
 }
 

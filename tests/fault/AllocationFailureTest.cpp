@@ -306,3 +306,38 @@ TEST(SettingsAllocationFailureTest, AFailedWriteLosesNothingAndTheNextOneWorks)
         }
     }
 }
+
+// The settings read while memory runs out, at the start and where another host changed the file
+// before a write: the read fails or is made, and the file is left as it was.
+TEST(SettingsAllocationFailureTest, AFailedReadEndsNothingAndLeavesTheFile)
+{
+    const std::string strTheirs = "{\n  \"a\": \"1\",\n  \"b\": \"22\",\n  \"c\": \"333\"\n}\n";
+    for (size_t nFailAt = 1;; ++nFailAt) {
+        CTempFolder folder;
+        const std::string strPath = folder.Path() + "/settings.json";
+        WriteFile(strPath, strTheirs);
+        ArmAllocationFailure(nFailAt);
+        try {
+            CSettingsStore settings(strPath);
+        } catch (const std::exception&) {
+        }
+        size_t nMade = DisarmAllocationFailure();
+        EXPECT_EQ(ReadFile("settings.json"), strTheirs) << "N=" << nFailAt;
+
+        CSettingsStore settings(strPath);
+        WriteFile(strPath, strTheirs + " ");
+        ArmAllocationFailure(nFailAt);
+        bool bWritten = false;
+        try {
+            bWritten = settings.Write("d", "4");
+        } catch (const std::bad_alloc&) {
+        }
+        nMade = std::max(nMade, DisarmAllocationFailure());
+        std::string strFile = ReadFile("settings.json");
+        EXPECT_TRUE(bWritten ? strFile.find("\"d\": \"4\"") != std::string::npos && strFile.find("\"c\": \"333\"") != std::string::npos
+                             : strFile == strTheirs + " ")
+            << "N=" << nFailAt << ": " << strFile;
+        if (nMade < nFailAt)
+            break;
+    }
+}
