@@ -86,6 +86,20 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     TurnChanged("G", "2");
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
+    // Past the items present, however many there are: every one read, not only the first ten.
+    std::vector<std::pair<std::string, std::string>> items = {{"Count", "30"}};
+    Calls many = {"List(Planets) G@2"};
+    for (int i = 1; i <= 12; ++i) {
+        std::string strName = "P" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        items.emplace_back(std::to_string(i), strName);
+        many.push_back("Get(Planet," + strName + ") G@2");
+    }
+    many.push_back("List(Races) G@2");
+    m_dm.Answer("List(Planets)", items);
+    m_dm.Answer("List(Races)", {{"Count", "0"}});
+    TurnChanged("G", "2");
+    EXPECT_EQ(TakeCalls(), many);
+
     // A count past the largest number is that number: the item numbered with it is read, the next is not.
     m_dm.Answer("List(Planets)", {{"Count", "99999999999"},
                                   {"1", "Z"},

@@ -620,6 +620,26 @@ TEST_F(TerminalTest, SignalDuringTheLoadEndsTheStartUp)
     fs::remove(strGameFile);
 }
 
+// A signal once the game files are read, while the plug-in starts (its race file is large): the
+// session ends before its first prompt, the race file written as it was read.
+TEST_F(TerminalTest, SignalWhileThePluginStartsEndsTheSession)
+{
+    fs::create_directories(m_home / "PLUGINS");
+    std::string strRaces;
+    for (int g = 1; g <= 300000; ++g)
+        strRaces += "+Game " + std::to_string(g) + "\r\nKrell\r\nZorg\r\n\r\n";
+    std::ofstream(m_home / "PLUGINS" / "Sightlines.ini", std::ios::binary) << strRaces;
+    CTerminalHost host(Home(), {SIGHTLINES_SAMPLE});
+    ASSERT_TRUE(host.WaitFor("race file: ")) << host.Output();
+    host.Signal(SIGTERM);
+    EXPECT_EQ(host.Wait(), 128 + SIGTERM) << host.Output();
+    EXPECT_NE(host.Output().find("Terminated: closing the session"), std::string::npos) << host.Output();
+    EXPECT_EQ(host.Output().find(PROMPT), std::string::npos) << host.Output();
+    std::ostringstream written;
+    written << std::ifstream((m_home / "PLUGINS" / "Sightlines.ini").string(), std::ios::binary).rdbuf();
+    EXPECT_TRUE(written.str() == strRaces) << written.str().size() << " bytes of " << strRaces.size();
+}
+
 // Ctrl-C while the game files are read again abandons the reload; the session goes on with the
 // games as they were.
 TEST_F(TerminalTest, CtrlCAbandonsAReload)

@@ -212,17 +212,26 @@ TEST_F(RaceFileMergeTest, FileGoneBeforeItsReadIsWrittenAsThisSessionHoldsIt)
     EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
 }
 
-// A session that saves twice compares the second save with what its first wrote: a race it saved
-// and removed since goes, though another save kept it.
+// A session that saves twice compares the second save with what its first wrote, though the first
+// was put in place without its folder synced: a race it saved and removed since goes, though
+// another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
 {
-    CGameList games;
-    StartSession(games);
-    ASSERT_TRUE(games.Save("race.ini"));
-    WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
-    games.RemoveRace("Andromeda", "Zorg");
-    ASSERT_TRUE(games.Save("race.ini"));
-    EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n");
+    for (bool bSynced : {true, false}) {
+        CGameList games;
+        StartSession(games);
+        if (!bSynced)
+            FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_SYNC_FOLDER ? 1 : 0; });
+        EXPECT_EQ(games.Save("race.ini"), bSynced ? TRUE : FALSE);
+        FxSetFileFaultHook(nullptr);
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+        ASSERT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
+        WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
+        games.RemoveRace("Andromeda", "Zorg");
+        ASSERT_TRUE(games.Save("race.ini"));
+        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n") << bSynced;
+    }
 }
 
 // The games another save added join the register's chain: a game added after them is written

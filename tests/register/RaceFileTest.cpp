@@ -909,6 +909,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
         bool bSystemAttribute = false;
         // No copy can be kept: neither the backup's name nor a kept name takes it.
         bool bNoCopy = false;
+        // A backup of an earlier save stands: one that fails puts it back.
+        bool bOlderBackup = false;
     };
     const Case cases[] = {{"shared by its mode", false, FX_FILE_OPEN, false},
                           {"shared by an access list", true, FX_FILE_OPEN, false},
@@ -918,10 +920,18 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                           {"the user's own, of another group", false, FX_FILE_OPEN, true},
                           {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2},
                           {"with a system attribute", false, FX_FILE_OPEN, false, 1, true},
-                          {"with no copy kept", false, FX_FILE_OPEN, false, 1, false, true}};
+                          {"with no copy kept", false, FX_FILE_OPEN, false, 1, false, true},
+                          {"a copy not durable, over an older backup", false, FX_FILE_SYNC_FOLDER, false, 1, false,
+                           false, true}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
+    const std::string strOlder = "+Older\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
+        // The user's own, from that user's earlier save.
+        if (c.bOlderBackup) {
+            WriteFile("race.ini.bak", strOlder);
+            ASSERT_EQ(::chown("race.ini.bak", nUser, nGroup), 0);
+        }
         WriteFile("race.ini", strOld);
         const uid_t nFileOwner = c.bOwnFileOfAnotherGroup ? nUser : nOwner;
         ASSERT_EQ(::chown("race.ini", nFileOwner, nOwner), 0);
@@ -939,8 +949,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             CGameList games;
             games.Load("race.ini");
             games.AddRace("Old", "New");
-            // A step after the copy is made: a write over the file fails, and the copy goes back over
-            // it; a copy not durable is never written over the file.
+            // A step after the copy is made (the backup holds it): a write over the file fails, and the
+            // copy goes back over it; a copy not durable is never written over the file.
             static FX_FILE_STEP s_nStep;
             static int s_nFailed = 0, s_nFailures = 0;
             s_nStep = c.nFails;
@@ -949,7 +959,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                 FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME || n == FX_FILE_LINK ? 1 : 0; });
             else if (c.nFails != FX_FILE_OPEN)
                 FxSetFileFaultHook([](FX_FILE_STEP n) {
-                    return n == s_nStep && ::access("race.ini.bak", F_OK) == 0 && s_nFailed++ < s_nFailures ? 1 : 0;
+                    return n == s_nStep && ReadFile("race.ini.bak") == "+Old\r\nR\r\n\r\n" && s_nFailed++ < s_nFailures ? 1 : 0;
                 });
             BOOL bSaved = games.Save("race.ini");
             // Where no write back could be made, the name said is that of the file as it was.
@@ -987,7 +997,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             EXPECT_EQ(ReadFile("race.ini").find_first_not_of('\0'), std::string::npos) << c.pszName;
         else
             EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
-        EXPECT_EQ(ReadFile("race.ini.bak"), c.bNoCopy ? "" : strOld) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini.bak"), c.bNoCopy ? "" : c.bOlderBackup ? strOlder : strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }
 }
