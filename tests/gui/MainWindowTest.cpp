@@ -233,6 +233,22 @@ TEST_F(MainWindowTest, ShownTheRaceListHasTheFocus)
     EXPECT_EQ(::GetFocus(), m_pWindow->Races());
 }
 
+// Over the window's own ground, between its controls, and over the configuration window's, the
+// pointer is the arrow: it does not keep the shape it had where it came from (a frame's edge).
+TEST_F(MainWindowTest, PointerOverTheWindowsIsTheArrow)
+{
+    Make(SW_SHOWNORMAL);
+    if (HasFatalFailure())
+        return;
+    HWND hConfig = OpenConfig();
+    ASSERT_NE(hConfig, nullptr);
+    for (HWND hWnd : {m_pWindow->Window(), hConfig}) {
+        ::SetCursor(nullptr);
+        ::SendMessageW(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))) << (hWnd == hConfig);
+    }
+}
+
 // Each menu of the bar, with its commands in order ("-" for a separator).
 TEST_F(MainWindowTest, MenuBarHoldsEachCommandUnderItsMenu)
 {
