@@ -78,6 +78,11 @@ printf '{"games": [\n  {"name": "A", "races": [], "turns": []},\n]}\n' > trailin
 run trailing-comma.json
 printf '{"games": [\n  {"name": "A", "races": [], "turns": [],}\n]}\n' > trailing-comma-object.json
 run trailing-comma-object.json
+# A close with nothing before it, or only blanks: no comma to name.
+printf ']\n' > closing.json
+run closing.json
+printf ' \n}' > closing-late.json
+run closing-late.json
 # The game's own words never stand for the library's: "column" in a name, past the length of the
 # library's message, leaves the message as it is.
 printf '{"games": [\n  {"name": "%s the fifth column", "races": [], "turns": [],}\n]}\n' "$(printf 'x%.0s' {1..200})" > column.json
