@@ -451,6 +451,16 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     EXPECT_FALSE(::IsWindowVisible(hPageWnd));
     HWND hGeneralPage = ::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL);
     EXPECT_TRUE(::IsWindowVisible(hGeneralPage));
+    // In the pages' place: beside the tree, as tall, out to the margin at the window's right.
+    RECT rcGeneral, rcClient;
+    ::GetWindowRect(hGeneralPage, &rcGeneral);
+    ::GetClientRect(hFrame, &rcClient);
+    POINT ptRight = {rcClient.right, 0};
+    ::ClientToScreen(hFrame, &ptRight);
+    EXPECT_EQ(rcGeneral.left, rcPage.left);
+    EXPECT_EQ(rcGeneral.top, rcTree.top);
+    EXPECT_EQ(rcGeneral.bottom, rcTree.bottom);
+    EXPECT_EQ(ptRight.x - rcGeneral.right, rcTree.left - ptClient.x);
     // Where the session keeps its files.
     wchar_t general[1024] = {};
     ::GetWindowTextW(hGeneralPage, general, 1024);
