@@ -1,9 +1,11 @@
 #include "TempFolder.h"
 #include "framework/Framework.h"
+#include "framework/CReplaceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <utility>
 #ifndef _WIN32
@@ -191,3 +193,17 @@ TEST(FileSystemTest, LongPathPrefixGoesAsTheSystemWritesIt)
         EXPECT_EQ(std::string(FxWithoutLongPathPrefix(pszFinal).Str()), pszWritten) << pszFinal;
 }
 #endif
+
+// A save's open of a path that names no file fails as a bad path, and makes nothing beside it.
+TEST(CReplaceFileTest, OpenOfAPathThatNamesNoFileFails)
+{
+    CTempFolder folder;
+    std::filesystem::create_directory("sub");
+    for (const std::string& strPath : {std::string(), std::string("sub") + FX_PATH_SEPARATOR}) {
+        CReplaceFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open(strPath.c_str(), &error, TRUE)) << strPath;
+        EXPECT_EQ(error.m_cause, CFileException::badPath) << strPath;
+        EXPECT_TRUE(std::filesystem::is_empty("sub")) << strPath;
+    }
+}

@@ -921,6 +921,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                           {"a write that fails, and the write back too", false, FX_FILE_WRITE, false, 2},
                           {"with a system attribute", false, FX_FILE_OPEN, false, 1, true},
                           {"with no copy kept", false, FX_FILE_OPEN, false, 1, false, true},
+                          {"over an older backup", false, FX_FILE_OPEN, false, 1, false, false, true},
                           {"a copy not durable, over an older backup", false, FX_FILE_SYNC_FOLDER, false, 1, false,
                            false, true}};
     const std::string strOld = "+Old\r\nR\r\n\r\n";
@@ -997,7 +998,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
             EXPECT_EQ(ReadFile("race.ini").find_first_not_of('\0'), std::string::npos) << c.pszName;
         else
             EXPECT_EQ(ReadFile("race.ini"), bFails ? strOld : "+Old\r\nNew\r\nR\r\n\r\n") << c.pszName;
-        EXPECT_EQ(ReadFile("race.ini.bak"), c.bNoCopy ? "" : c.bOlderBackup ? strOlder : strOld) << c.pszName;
+        EXPECT_EQ(ReadFile("race.ini.bak"), c.bNoCopy ? "" : c.bOlderBackup && bFails ? strOlder : strOld) << c.pszName;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << c.pszName;
     }
 }
