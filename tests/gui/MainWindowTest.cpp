@@ -330,6 +330,8 @@ TEST_F(MainWindowTest, ColumnClickSortsCountsAsNumbersThenTheOtherWay)
     ASSERT_EQ(Column(0).front(), L"Skarn");
     Select(L"Skarn");
     Command("Add race(s)");
+    // Nothing came into view or went: the requests alone.
+    EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE), L"Add race(s): 2 requests");
     Command("Enable");
     EXPECT_TRUE(Shows(L"Skarn"));
 }
@@ -627,6 +629,8 @@ TEST_F(MainWindowTest, EachCommandOfThePluginsMenuDoesItsWork)
     EXPECT_EQ(Column(0).size(), 6u);
     Select(L"Skarn");
     Command("Add race(s)");
+    // Nothing came into view or went: the requests alone.
+    EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE), L"Add race(s): 2 requests");
     Command("Enable");
     EXPECT_TRUE(Shows(L"Skarn"));
     // A rescan forgets the game's races and finds them again in the turns but the newest: what was
