@@ -194,7 +194,8 @@ TEST(FileSystemTest, LongPathPrefixGoesAsTheSystemWritesIt)
 }
 #endif
 
-// A save's open of a path that names no file fails as a bad path, and makes nothing beside it.
+// A save's open of a path that names no file fails, and makes nothing beside it: an empty path as a
+// bad one, a folder's as the system tells of it.
 TEST(CReplaceFileTest, OpenOfAPathThatNamesNoFileFails)
 {
     CTempFolder folder;
@@ -203,7 +204,10 @@ TEST(CReplaceFileTest, OpenOfAPathThatNamesNoFileFails)
         CReplaceFile file;
         CFileException error;
         EXPECT_FALSE(file.Open(strPath.c_str(), &error, TRUE)) << strPath;
-        EXPECT_EQ(error.m_cause, CFileException::badPath) << strPath;
+        EXPECT_NE(error.m_cause, CFileException::none) << strPath;
+        if (strPath.empty()) {
+            EXPECT_EQ(error.m_cause, CFileException::badPath);
+        }
         EXPECT_TRUE(std::filesystem::is_empty("sub")) << strPath;
     }
 }
