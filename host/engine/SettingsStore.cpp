@@ -50,7 +50,11 @@ public:
     bool start_array(std::size_t) override { return Refuse("array"); }
     bool end_array() override { return false; }
     bool start_object(std::size_t) override { return m_nDepth++ == 0 || Refuse("object"); }
-    bool end_object() override { return --m_nDepth, true; }
+    bool end_object() override
+    {
+        --m_nDepth;
+        return true;
+    }
     bool key(string_t& strKey) override
     {
         m_strKey.swap(strKey);
