@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #ifndef _WIN32
@@ -176,6 +177,34 @@ TEST(FileSystemTest, CurrentDirectoryAnswersAsThePlatformDoes)
     std::vector<char> exact(nNeeded);
     EXPECT_EQ(FxGetCurrentDirectory(nNeeded, exact.data()), nNeeded - 1);
     EXPECT_EQ(std::string(exact.data()), folder.Path());
+    // A larger buffer: written up to the path's end, nothing past it.
+    std::vector<char> large(nNeeded + 64, 'x');
+    EXPECT_EQ(FxGetCurrentDirectory(nNeeded + 32, large.data()), nNeeded - 1);
+    EXPECT_EQ(std::string(large.data()), folder.Path());
+    EXPECT_EQ(std::string(large.begin() + nNeeded, large.end()), std::string(64, 'x'));
+}
+
+// A file's identity tells its size: a change in place within the tick of the clock that stamps the
+// times still makes it another.
+TEST(FileSystemTest, FileIdTellsTheSizeAndTheTimes)
+{
+    CTempFolder folder;
+    WriteFile("id.txt", "abc");
+    FX_FILE_ID before, after;
+    ASSERT_TRUE(FxGetFileId("id.txt", before));
+    {
+        std::ofstream file("id.txt", std::ios::binary | std::ios::in);
+        file.seekp(0, std::ios::end);
+        file << "d";
+    }
+    ASSERT_TRUE(FxGetFileId("id.txt", after));
+    EXPECT_TRUE(before.bExists);
+    EXPECT_EQ(before.nSize, 3u);
+    EXPECT_EQ(after.nSize, 4u);
+    EXPECT_EQ(after.nIndex, before.nIndex);
+    EXPECT_NE(before.nModified, 0);
+    EXPECT_NE(before.nChanged, 0);
+    EXPECT_FALSE(after == before);
 }
 
 #ifdef _WIN32

@@ -213,24 +213,28 @@ TEST_F(RaceFileMergeTest, FileGoneBeforeItsReadIsWrittenAsThisSessionHoldsIt)
 }
 
 // A session that saves twice compares the second save with what its first wrote, though the first
-// was put in place without its folder synced: a race it saved and removed since goes, though
-// another save kept it.
+// was put in place without its folder synced, or the file it read could not be told apart from
+// others: a race it saved and removed since goes, though another save kept it.
 TEST_F(RaceFileMergeTest, SecondSaveComparesWithTheFirst)
 {
-    for (bool bSynced : {true, false}) {
+    enum EFirst { synced, notSynced, readUnknown };
+    for (EFirst nFirst : {synced, notSynced, readUnknown}) {
         CGameList games;
+        if (nFirst == readUnknown)
+            FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_IDENTITY ? 1 : 0; });
         StartSession(games);
-        if (!bSynced)
+        FxSetFileFaultHook(nullptr);
+        if (nFirst == notSynced)
             FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_SYNC_FOLDER ? 1 : 0; });
-        EXPECT_EQ(games.Save("race.ini"), bSynced ? TRUE : FALSE);
+        EXPECT_EQ(games.Save("race.ini"), nFirst == notSynced ? FALSE : TRUE) << nFirst;
         FxSetFileFaultHook(nullptr);
         CStringArray reports;
         FxTakeSaveReports("race.ini", reports);
-        ASSERT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n");
+        ASSERT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nZorg\r\n\r\n") << nFirst;
         WriteFileLater("race.ini", "+Andromeda\r\nKrell\r\nVorn\r\nZorg\r\n\r\n");
         games.RemoveRace("Andromeda", "Zorg");
         ASSERT_TRUE(games.Save("race.ini"));
-        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n") << bSynced;
+        EXPECT_EQ(ReadFile("race.ini"), "+Andromeda\r\nKrell\r\nVorn\r\n\r\n") << nFirst;
     }
 }
 
