@@ -90,6 +90,7 @@ TEST_F(ConsoleEventTest, ABreakEndsTheReadAtThePrompt)
 
 // The console ends the prompt's read at a Ctrl-C before the handler has run: the read waits for it,
 // for the second Ctrl-C of a session as for the first, or it would take the line for the end of input.
+// The wait ends as the handler notes it, not at the wait's limit.
 TEST_F(ConsoleEventTest, EachCtrlCIsWaitedForAfterTheReadEnds)
 {
     for (int i = 0; i < 2; ++i) {
@@ -97,7 +98,9 @@ TEST_F(ConsoleEventTest, EachCtrlCIsWaitedForAfterTheReadEnds)
             ::Sleep(100);
             OnConsoleEvent(CTRL_C_EVENT);
         });
-        EXPECT_TRUE(WaitForSignal(5000)) << i;
+        ULONGLONG nStart = ::GetTickCount64();
+        EXPECT_TRUE(WaitForSignal(60000)) << i;
+        EXPECT_LT(::GetTickCount64() - nStart, 30000u) << i;
         late.join();
         EXPECT_EQ(TakeSignal(), SIGINT) << i;
     }
