@@ -16,11 +16,14 @@ printf '%s\n' 'open "Andromeda Rim" 1' 'add Zorg' > script
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o trace -e trace=mkdir,mkdirat,openat,fsync,write,close,rename,renameat,renameat2 \
   "$HOST" --home "$work/new/deep/home" --plugin "$MODULE" play "$SAMPLE" --script script > out 2>&1 ||
   { cat out; echo "the session failed"; exit 1; }
-# The parents of the folders made, each opened as a folder and synced, before any file is made in
-# the new folder (the plug-in's PLUGINS too, before the race file goes in it).
+# The parents of the folders made, each opened as a folder and synced after the folder was made,
+# before any file is made in the new folder (the plug-in's PLUGINS too, made in the current folder,
+# before the race file goes in it).
 awk 'match($0, /mkdir(at)?\((AT_FDCWD, )?"[^"]*"/) && / = 0$/ {
        path = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", path); sub(/"$/, "", path)
-       parent = path; sub(/\/[^\/]*$/, "", parent); want[parent] = 1; made[path] = parent; next }
+       parent = path; if (!sub(/\/[^\/]*$/, "", parent)) parent = "."
+       # A sync of the parent before the folder was made does not keep it.
+       want[parent] = 1; made[path] = parent; delete synced[parent]; next }
      index($0, "O_DIRECTORY") && match($0, /"[^"]*"/) && match($0, /= [0-9]+$/) {
        split($0, quoted, "\""); fd = substr($0, RSTART + 2) + 0; opened[fd] = quoted[2]; next }
      match($0, /fsync\([0-9]+\) +=/) && / = 0$/ { fd = substr($0, RSTART + 6) + 0; if (fd in opened) synced[opened[fd]] = 1; next }
