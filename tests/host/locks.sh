@@ -23,7 +23,9 @@ for run in Zorg:ENOLCK Skarn:EOPNOTSUPP; do
     "$HOST" --home home --plugin "$MODULE" play "$SAMPLE" --script script > out 2> err-$race
   status=$?
   [ "$status" = 0 ] || fail "no locks, $race: exit $status, not 0"
-  grep -q "the home's file system gives no locks" err-$race || fail "no locks, $errno: the home's lock not said"
+  # Named by the lock's file, which the player may look for.
+  grep -qF "$work/home/.sightlines-host.lock: the home's file system gives no locks" err-$race ||
+    fail "no locks, $errno: the home's lock not said"
   has "$race" || fail "no locks: $race not in the race file"
   # Once for each file saved: the race file and the settings.
   [ "$(grep -c 'race file .*saved without waiting for other saves' err-$race)" = 1 ] || fail "no locks: not said once"

@@ -58,6 +58,7 @@ chmod 444 third/settings.json
 echo quit | "$HOST" --home third --plugin "$MODULE" play "$SAMPLE" > /dev/null
 echo "settings read-only: exit $?"
 chmod 644 third/settings.json
-# Standard input that cannot be read is an error, not the end of the input.
-"$HOST" --home third --plugin "$MODULE" play "$SAMPLE" < . > /dev/null
+# Standard input that cannot be read is an error, not the end of the input: in a home where all else
+# is written, the session fails for it alone.
+"$HOST" --home fourth --plugin "$MODULE" play "$SAMPLE" < . > /dev/null
 echo "input a folder: exit $?"
