@@ -160,4 +160,6 @@ TEST_F(EchoSessionTest, WhyOfAPlugInThatFiltersNothingSaysSo)
     m_out.str("");
     ASSERT_TRUE(m_session.Execute("why Krell")) << m_err.str();
     EXPECT_EQ(m_out.str(), "\"Krell\" is shown: the plug-in does not filter the race table\n");
+    // Nor is it asked to: the open was the last it heard.
+    EXPECT_EQ(Heard(), "GameName=Andromeda Rim\nTurn=1\n");
 }
