@@ -442,10 +442,11 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     EXPECT_LT(rcOk.right, rcCancel.left);
     EXPECT_LE(rcCancel.bottom, rcFrame.bottom);
     EXPECT_LE(rcCancel.right, rcFrame.right);
-    // The General page writes in the window's font, as the tree does.
+    // The General page and the buttons write in the window's font, as the tree does.
     LRESULT hFont = ::SendMessageW(tree.GetSafeHwnd(), WM_GETFONT, 0, 0);
     EXPECT_NE(hFont, 0);
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(hFrame, CMainWindow::IDC_GENERAL), WM_GETFONT, 0, 0), hFont);
+    for (int nId : {static_cast<int>(CMainWindow::IDC_GENERAL), IDOK, IDCANCEL})
+        EXPECT_EQ(::SendMessageW(::GetDlgItem(hFrame, nId), WM_GETFONT, 0, 0), hFont) << nId;
     for (const char* pszBox : {"Show races when war", "Add race when encounter a ship", "Add race when found a planet"})
         EXPECT_EQ(::SendMessageW(Box(pszBox), BM_GETCHECK, 0, 0), BST_CHECKED) << pszBox;
     // Another item, another page.
