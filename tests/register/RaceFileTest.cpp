@@ -1337,6 +1337,11 @@ TEST_F(RaceFileTest, FileAtThePathLimitIsSaved)
     std::string strPath = strFolder + "\\Sightlines.ini";
     ASSERT_EQ(strPath.size(), static_cast<size_t>(MAX_PATH - 1));
     ExpectLoadAddAndSave(strPath);
+    // Under its lock all the same, by a shorter name where the file's own and ".lock" do not fit.
+    CStringArray reports;
+    FxTakeSaveReports(strPath.c_str(), reports);
+    for (int i = 0; i < reports.GetSize(); ++i)
+        EXPECT_EQ(std::string(reports[i].GetString()).find("without waiting"), std::string::npos) << reports[i].GetString();
     EXPECT_EQ(TemporaryFiles(strFolder), std::vector<std::string>{});
     // The replaced file is kept: as the backup, or where that name is too long, under a kept name.
     std::vector<std::string> kept;
