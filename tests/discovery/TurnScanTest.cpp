@@ -87,7 +87,7 @@ TEST_F(TurnScanTest, ListsShorterThanTheirCountAndOddCounts)
     EXPECT_EQ(TakeCalls(), (Calls{"List(Planets) G@2", "Get(Planet,A) G@2", "Get(Planet,B) G@2", "List(Races) G@2"}));
 
     // Past the items present, however many there are: every one read, not only the first ten.
-    std::vector<std::pair<std::string, std::string>> items = {{"Count", "30"}};
+    KeyList items = {{"Count", "30"}};
     Calls many = {"List(Planets) G@2"};
     for (int i = 1; i <= 12; ++i) {
         std::string strName = "P" + std::string(i < 10 ? "0" : "") + std::to_string(i);

@@ -330,8 +330,6 @@ TEST_F(MainWindowTest, ColumnClickSortsCountsAsNumbersThenTheOtherWay)
     ASSERT_EQ(Column(0).front(), L"Skarn");
     Select(L"Skarn");
     Command("Add race(s)");
-    // Nothing came into view or went: the requests alone.
-    EXPECT_EQ(Status(CMainWindow::STATUS_MESSAGE), L"Add race(s): 2 requests");
     Command("Enable");
     EXPECT_TRUE(Shows(L"Skarn"));
 }

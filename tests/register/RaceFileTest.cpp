@@ -924,7 +924,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                           {"over an older backup", false, FX_FILE_OPEN, false, 1, false, false, true},
                           {"a copy not durable, over an older backup", false, FX_FILE_SYNC_FOLDER, false, 1, false,
                            false, true}};
-    const std::string strOld = "+Old\r\nR\r\n\r\n";
+    // Static, for the fault hook to read.
+    static const std::string strOld = "+Old\r\nR\r\n\r\n";
     const std::string strOlder = "+Older\r\n\r\n";
     for (const Case& c : cases) {
         std::remove("race.ini.bak");
@@ -960,7 +961,7 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                 FxSetFileFaultHook([](FX_FILE_STEP n) { return n == FX_FILE_RENAME || n == FX_FILE_LINK ? 1 : 0; });
             else if (c.nFails != FX_FILE_OPEN)
                 FxSetFileFaultHook([](FX_FILE_STEP n) {
-                    return n == s_nStep && ReadFile("race.ini.bak") == "+Old\r\nR\r\n\r\n" && s_nFailed++ < s_nFailures ? 1 : 0;
+                    return n == s_nStep && ReadFile("race.ini.bak") == strOld && s_nFailed++ < s_nFailures ? 1 : 0;
                 });
             BOOL bSaved = games.Save("race.ini");
             // Where no write back could be made, the name said is that of the file as it was.
