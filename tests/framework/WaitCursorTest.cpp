@@ -33,7 +33,11 @@ TEST(WaitCursorTest, HookHearsTheOutermostShowAndRestore)
     app.BeginWaitCursor();
     app.EndWaitCursor();
     app.EndWaitCursor();
+    // The hook it replaced comes back: a wait after that is not heard here.
     AfxSetWaitCursorHook(pfnOld);
+    {
+        CWaitCursor after;
+    }
     EXPECT_EQ(AfxGetWaitCursorCount(), 0);
     EXPECT_EQ(g_events, (std::vector<int>{1, 0, 1, 0}));
 }

@@ -723,6 +723,26 @@ TEST_F(TerminalTest, TabCompletesCommandsGamesAndRaces)
     EXPECT_EQ(host.Wait(), 0) << host.Output();
 }
 
+// Candidates that share no more than was typed, in another case: the word stays as typed.
+TEST_F(TerminalTest, CandidatesInOtherCasesLeaveTheWordAsTyped)
+{
+    std::string strGameFile = (m_home.parent_path() / ("case-games-" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(strGameFile) << R"({"games": [{"name": "Krella", "races": [], "turns": []}, )"
+                               << R"({"name": "Krozz", "races": [], "turns": []}]})";
+    CTerminalHost host(Home(), {strGameFile});
+    ASSERT_TRUE(host.WaitFor(PROMPT)) << host.Output();
+    host.Type("open kr\t");
+    host.Type("\t");
+    EXPECT_TRUE(host.WaitFor("\nKrella  Krozz\r\n")) << host.Output();
+    EXPECT_TRUE(host.WaitFor(std::string(PROMPT) + "open kr")) << host.Output();
+    host.Type("\r");
+    EXPECT_TRUE(host.WaitFor("no game \"kr\"")) << host.Output();
+    ASSERT_TRUE(host.WaitFor(PROMPT));
+    host.Type("quit\r");
+    EXPECT_EQ(host.Wait(), 0) << host.Output();
+    fs::remove(strGameFile);
+}
+
 TEST_F(TerminalTest, HistoryOfTwoSessionsAtOnceKeepsBoth)
 {
     std::string strState = (m_home / "state").string();

@@ -861,22 +861,26 @@ TEST_F(RaceFileTest, SaveKeepsTheFilesMode)
 
 // The user's own file of another of the user's groups (a shared folder's, say) keeps that group, and is
 // still replaced whole: the new file is given the group, not written over the old one in its place.
-TEST_F(RaceFileTest, SaveKeepsTheGroupOfTheUsersOwnFile)
+// So does root's save of another user's file, whatever its group.
+TEST_F(RaceFileTest, SaveKeepsTheOwnerAndGroup)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a group other than one's own first takes root";
-    WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
-    ASSERT_EQ(::chown("race.ini", 0, 4242), 0);
-    struct stat before, after;
-    ASSERT_EQ(::stat("race.ini", &before), 0);
-    CGameList games;
-    games.AddRace("G", "New");
-    ASSERT_TRUE(games.Save("race.ini"));
-    ASSERT_EQ(::stat("race.ini", &after), 0);
-    EXPECT_EQ(after.st_uid, 0u);
-    EXPECT_EQ(after.st_gid, 4242u);
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_EQ(ReadFile("race.ini.bak"), "+Old\r\nR\r\n\r\n");
+    const std::pair<uid_t, gid_t> owners[] = {{0, 4242}, {4242, 0}, {4242, 4242}, {4242, 4243}};
+    for (auto [nOwner, nGroup] : owners) {
+        WriteFile("race.ini", "+Old\r\nR\r\n\r\n");
+        ASSERT_EQ(::chown("race.ini", nOwner, nGroup), 0);
+        struct stat before, after;
+        ASSERT_EQ(::stat("race.ini", &before), 0);
+        CGameList games;
+        games.AddRace("G", "New");
+        ASSERT_TRUE(games.Save("race.ini"));
+        ASSERT_EQ(::stat("race.ini", &after), 0);
+        EXPECT_EQ(after.st_uid, nOwner) << nOwner << ":" << nGroup;
+        EXPECT_EQ(after.st_gid, nGroup) << nOwner << ":" << nGroup;
+        EXPECT_NE(after.st_ino, before.st_ino) << nOwner << ":" << nGroup;
+        EXPECT_EQ(ReadFile("race.ini.bak"), "+Old\r\nR\r\n\r\n");
+    }
 }
 
 // Another user's file that this user may write, by its mode or by an access list: a save keeps its
@@ -922,6 +926,8 @@ TEST_F(RaceFileTest, AnotherUsersFileKeepsItsOwner)
                           {"with a system attribute", false, FX_FILE_OPEN, false, 1, true},
                           {"with no copy kept", false, FX_FILE_OPEN, false, 1, false, true},
                           {"over an older backup", false, FX_FILE_OPEN, false, 1, false, false, true},
+                          {"a write that fails, over an older backup", false, FX_FILE_WRITE, false, 1, false, false,
+                           true},
                           {"a copy not durable, over an older backup", false, FX_FILE_SYNC_FOLDER, false, 1, false,
                            false, true}};
     // Static, for the fault hook to read.
