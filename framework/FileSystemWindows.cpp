@@ -290,6 +290,17 @@ BOOL FxCopyFile(const char* pszExisting, const char* pszNew, const FX_FILE_INFO&
 
 namespace {
 
+// The platform's replace. A rename that the fault hook fails here stops it half way, as the
+// platform can: the old file under the backup's name, the new one not moved after it.
+BOOL PlatformReplace(const char* pszReplaced, const char* pszReplacement, const char* pszKeep)
+{
+    if (!FxFileFault(FX_FILE_RENAME))
+        return ::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr);
+    if (::MoveFileExA(pszReplaced, pszKeep, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    return FALSE;
+}
+
 // One try of the replace; the error that kept it from happening, 0 once it has.
 DWORD TryReplace(const char* pszReplacement, const char* pszReplaced, const char* pszBackup, const char* pszFallback)
 {
@@ -308,7 +319,7 @@ DWORD TryReplace(const char* pszReplacement, const char* pszReplaced, const char
             if (bAside)
                 ::MoveFileExA(strAside, pszKeep, MOVEFILE_WRITE_THROUGH);
         };
-        if (::ReplaceFileA(pszReplaced, pszReplacement, pszKeep, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) {
+        if (PlatformReplace(pszReplaced, pszReplacement, pszKeep)) {
             if (bAside)
                 ::DeleteFileA(strAside);
             return 0;
@@ -316,7 +327,7 @@ DWORD TryReplace(const char* pszReplacement, const char* pszReplaced, const char
         DWORD nError = ::GetLastError();
         if (nError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
             // The old file went to the backup name, the new one did not follow: move it, or the old one back.
-            if (::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH)) {
+            if (!FxFileFault(FX_FILE_RENAME) && ::MoveFileExA(pszReplacement, pszReplaced, MOVEFILE_WRITE_THROUGH)) {
                 if (bAside)
                     ::DeleteFileA(strAside);
                 return 0;

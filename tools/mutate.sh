@@ -4,7 +4,9 @@
 # and says whether they caught it. Prints one line per slip and the share caught.
 # Usage: [COMMIT=REV] [WINDOWS_TESTS=REGEX] tools/mutate.sh SLIPS [FIRST [LAST]]
 # COMMIT is the commit planted in (default: the current one); WINDOWS_TESTS picks the tests run for
-# a Windows slip (default: all of them; the host's transcripts too reach Windows-only code).
+# a Windows slip (default: all of them; the host's transcripts too reach Windows-only code). A Linux
+# slip that the default build's tests let through is tried in the sanitizer build, as CI runs it;
+# SANITIZERS=0 leaves that out.
 # SLIPS holds, for each slip, three lines: "@ PATH" (built and tested on Linux) or "@w PATH" (a
 # Windows-only file: built for 64-bit Windows and tested under Wine), "- TEXT" as it stands exactly
 # once in PATH, and "+ TEXT" to put in its place; "#" lines are comments. "↵" in TEXT is a new line.
@@ -32,6 +34,7 @@ build() { # PRESET
 check() { # PRESET: 0 when the tests pass
   case $1 in
     default) (cd "$tree" && timeout 900 ctest --preset default -j${JOBS:-2} --stop-on-failure --timeout 300 > /dev/null 2>&1) ;;
+    asan) (cd "$tree" && timeout 1800 ctest --preset asan -j${JOBS:-2} --stop-on-failure --timeout 600 > /dev/null 2>&1) ;;
     # Without address randomization, as tools/windows.sh runs them.
     *) (cd "$tree" && timeout 1500 setarch -R ctest --preset "$1" --stop-on-failure --timeout 600 \
       -R "${WINDOWS_TESTS:-.}" > /dev/null 2>&1) ;;
@@ -48,7 +51,37 @@ for preset in "${presets[@]}"; do
     { echo "mutate: $preset does not build or pass unmutated"; exit 1; }
 done
 
-n=0 planted=0 caught=0
+plant() { # the slip of $before and $after in $path
+  python3 - "$tree/$path" "$before" "$after" << 'EOF'
+import sys
+path, before, after = sys.argv[1], sys.argv[2].replace('↵', '\n'), sys.argv[3].replace('↵', '\n')
+text = open(path, encoding='utf-8', errors='surrogateescape').read()
+if text.count(before) != 1:
+    sys.exit(1)
+open(path, 'w', encoding='utf-8', errors='surrogateescape').write(text.replace(before, after))
+EOF
+}
+# CI runs the tests of the sanitizer build too: a slip the default build's tests let through is
+# tried there (SANITIZERS=0 leaves that out). That build is first made and its tests run unmutated.
+asan_base=
+sanitizers_catch() { # 0 when the sanitizer build's tests catch the slip planted
+  [ "$preset" = default ] && [ "${SANITIZERS:-1}" = 1 ] || return 1
+  if [ -z "$asan_base" ]; then
+    git -C "$tree" checkout -q -- "$path"
+    asan_base=bad
+    (cd "$tree" && cmake --preset asan > /dev/null) && build asan && check asan < /dev/null && asan_base=ok
+    [ $asan_base = ok ] || echo "mutate: asan does not build or pass unmutated; its tests are left out"
+    plant || return 1
+  fi
+  [ $asan_base = ok ] || return 1
+  if build asan < /dev/null && ! check asan < /dev/null; then
+    sanitized=1
+    return 0
+  fi
+  return 1
+}
+
+n=0 planted=0 caught=0 sanitized=0
 while IFS= read -r line; do
   case $line in
     "@ "*) preset=default path=${line#@ } ;;
@@ -58,15 +91,7 @@ while IFS= read -r line; do
       after=${line#+ }
       n=$((n + 1))
       [ $n -lt "$first" ] || [ $n -gt "$last" ] && continue
-      file="$tree/$path"
-      if ! python3 - "$file" "$before" "$after" << 'EOF'; then
-import sys
-path, before, after = sys.argv[1], sys.argv[2].replace('↵', '\n'), sys.argv[3].replace('↵', '\n')
-text = open(path, encoding='utf-8', errors='surrogateescape').read()
-if text.count(before) != 1:
-    sys.exit(1)
-open(path, 'w', encoding='utf-8', errors='surrogateescape').write(text.replace(before, after))
-EOF
+      if ! plant; then
         echo "$n not planted: $path: the text is not there exactly once: $before"
         continue
       fi
@@ -75,8 +100,12 @@ EOF
         echo "$n did not build: $path: $after"
       else
         planted=$((planted + 1))
-        if check $preset < /dev/null; then
+        sanitized=0
+        if check $preset < /dev/null && ! sanitizers_catch; then
           echo "$n SURVIVED: $path: $before => $after"
+        elif [ "$sanitized" = 1 ]; then
+          caught=$((caught + 1))
+          echo "$n caught by the sanitizer build: $path"
         else
           caught=$((caught + 1))
           echo "$n caught: $path"
@@ -88,4 +117,5 @@ EOF
 done < "$slips"
 # The trees left as built, unmutated.
 for preset in "${presets[@]}"; do build $preset; done
+[ "$asan_base" = ok ] && build asan
 echo "caught $caught of $planted planted"

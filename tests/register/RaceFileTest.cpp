@@ -476,7 +476,28 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
             EXPECT_NE(std::string(reports[0].GetString()).find(c.pszReport), std::string::npos) << reports[0].GetString();
         }
     }
-#ifndef _WIN32
+#ifdef _WIN32
+    // The platform's replace stops half way, the old file under the backup's name: the new file is
+    // moved after it, or where that fails too, the old file and the backup before come back.
+    static int s_nRenames, s_nHalfWay;
+    for (int nHalfWay : {1, 2}) {
+        WriteFile("race.ini", strOld);
+        WriteFile("race.ini.bak", strOlder);
+        s_nRenames = 0;
+        s_nHalfWay = nHalfWay;
+        // The first rename asked is the whole replace's; the second, the platform's; the third, the move after it.
+        FxSetFileFaultHook([](FX_FILE_STEP n) {
+            return n == FX_FILE_RENAME && ++s_nRenames >= 2 && s_nRenames <= 1 + s_nHalfWay ? 1 : 0;
+        });
+        EXPECT_EQ(games.Save("race.ini") != FALSE, nHalfWay == 1);
+        FxSetFileFaultHook(nullptr);
+        EXPECT_TRUE(ReadFile("race.ini") == (nHalfWay == 1 ? strNew : strOld)) << nHalfWay;
+        EXPECT_EQ(ReadFile("race.ini.bak"), nHalfWay == 1 ? strOld : strOlder) << nHalfWay;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << nHalfWay;
+        CStringArray reports;
+        FxTakeSaveReports("race.ini", reports);
+    }
+#else
     // The replace fails once the backup has taken the file (on Windows the replace itself takes it):
     // the backup before this save comes back.
     WriteFile("race.ini", strOld);
