@@ -48,6 +48,10 @@ JSON
 run three.json
 printf '{"games": [{"name": " \\t ", "races": [], "turns": []}]} trailing' > blank-and-trailing.json
 run blank-and-trailing.json
+# A file whose path holds the word the parser's place is told by: the parser's own text is cut at its place.
+mkdir -p the-league-of-the-outer-rim/every-season-and-its-games-kept-one-to-a-column
+printf '{"games": []} trailing' > the-league-of-the-outer-rim/every-season-and-its-games-kept-one-to-a-column/g.json
+run the-league-of-the-outer-rim/every-season-and-its-games-kept-one-to-a-column/g.json
 # The race file drops any blank at a line's end, a vertical tab and a form feed as well.
 printf '{"games": [{"name": "G", "races": [{"name": "Vt\\u000b"}, {"name": "Ff\\u000c"}], "turns": []}]}' > blank-ends.json
 run blank-ends.json
