@@ -405,6 +405,9 @@ TEST_F(MainWindowTest, ConfigurationShowsThePluginsPageBesideTheTree)
     HWND hFrame = OpenConfig();
     ASSERT_NE(hFrame, nullptr);
     EXPECT_TRUE(::IsWindowVisible(hFrame));
+    // Framed as a dialog, without an icon in its caption; the main window keeps its own frame.
+    EXPECT_NE(::GetWindowLongPtrW(hFrame, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
+    EXPECT_EQ(::GetWindowLongPtrW(m_pWindow->Window(), GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, 0);
     // The main window waits for it, as for a dialog, and has it in its middle.
     EXPECT_FALSE(::IsWindowEnabled(m_pWindow->Window()));
     RECT rcMain, rcFrame;
