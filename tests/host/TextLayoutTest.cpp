@@ -96,6 +96,12 @@ TEST(TextLayoutTest, RaceTableFitsTheTerminal)
             EXPECT_LT(Columns(strLine), nColumns) << nColumns << ": " << strLine;
         EXPECT_EQ(strTable.substr(strTable.size() - 7), " Skarn\n") << nColumns;
     }
+    // Every row hidden: the count line, naming them all, fits as well.
+    std::vector<SRaceRow> hidden = rows;
+    for (SRaceRow& row : hidden)
+        row.bShown = false;
+    for (const std::string& strLine : Lines(RenderRaceTable(hidden, 24)))
+        EXPECT_LT(Columns(strLine), 24u) << strLine;
     std::string strRows = RenderRaceTable(rows, 40);
     EXPECT_EQ(strRows.rfind("  Velari\n    Player you, Planets 1, Ships 11,\n"
                             "    Ship types 4, Tech 3,\n    Population 870, Score 131,\n    Relation Self\n",

@@ -375,6 +375,7 @@ TEST_F(RaceFileMergeTest, OnlyAWholeNewerFileRemovesRaces)
 #endif
         {"an older copy put back", "+G1\r\nAlpha\r\nZeta\r\n\r\n-G2\r\n\r\n", older, addDelta,
          "+G1\r\nAlpha\r\nBeta\r\nDelta\r\nGamma\r\nZeta\r\n\r\n-G2\r\nAlpha\r\n\r\n", "older"},
+        {"as loaded, put back with an older time: no change", LOADED, older, addDelta, strOursOnly, nullptr},
         {"a game it does not name keeps its races", "+G1\r\nAlpha\r\n\r\n", now, addDelta,
          "+G1\r\nAlpha\r\nDelta\r\n\r\n-G2\r\nAlpha\r\n\r\n", nullptr},
         {"a game it does not name keeps its flag, its races rescanned away", "+G1\r\nAlpha\r\n\r\n", now,
