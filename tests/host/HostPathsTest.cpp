@@ -118,6 +118,22 @@ TEST(HostPathsTest, AHomeThatCannotBeMadeSaysWhy)
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.Path()));
 }
 
+// Two temporary homes at once, as two demos make them: each a folder of its own, named by the prefix.
+TEST(HostPathsTest, TemporaryHomesAreEachTheirOwn)
+{
+    namespace fs = std::filesystem;
+    const std::string strFirst = MakeTemporaryFolder("sightlines-test-");
+    const std::string strSecond = MakeTemporaryFolder("sightlines-test-");
+    EXPECT_NE(strFirst, strSecond);
+    for (const std::string& strHome : {strFirst, strSecond}) {
+        EXPECT_TRUE(fs::is_directory(PathFromUtf8(strHome))) << strHome;
+        std::string strName = Utf8Path(PathFromUtf8(strHome).filename());
+        EXPECT_EQ(strName.rfind("sightlines-test-", 0), 0u) << strName;
+        EXPECT_GT(strName.size(), std::string("sightlines-test-").size()) << strName;
+        fs::remove(PathFromUtf8(strHome));
+    }
+}
+
 // A temporary folder in which no home can be made, even by root: the one tried is named, with the
 // system's reason.
 TEST(HostPathsTest, ATemporaryHomeThatCannotBeMadeSaysWhy)
