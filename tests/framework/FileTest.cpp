@@ -205,6 +205,15 @@ TEST(FileSystemTest, FileIdTellsTheSizeAndTheTimes)
     EXPECT_NE(before.nModified, 0);
     EXPECT_NE(before.nChanged, 0);
     EXPECT_FALSE(after == before);
+    // And which file it is: another put in its place by a rename, as a save does, is another,
+    // whatever its size and times.
+    WriteFile("other.txt", "abcd");
+    FX_FILE_ID other, replaced;
+    ASSERT_TRUE(FxGetFileId("other.txt", other));
+    std::filesystem::rename("other.txt", "id.txt");
+    ASSERT_TRUE(FxGetFileId("id.txt", replaced));
+    EXPECT_EQ(replaced.nIndex, other.nIndex);
+    EXPECT_NE(replaced.nIndex, after.nIndex);
 }
 
 #ifdef _WIN32
