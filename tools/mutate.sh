@@ -29,7 +29,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=${WINEPREFIX
   done ) &
 
 build() { # PRESET
-  (cd "$tree" && { [ -d "build/$1" ] || cmake --preset "$1" > /dev/null; } && cmake --build --preset "$1" > /dev/null 2>&1)
+  # Bounded: a slip can make a step of the build (the manual page written by the host) run for good.
+  (cd "$tree" && { [ -d "build/$1" ] || cmake --preset "$1" > /dev/null; } &&
+    timeout 1800 cmake --build --preset "$1" > /dev/null 2>&1)
 }
 check() { # PRESET: 0 when the tests pass
   case $1 in
@@ -74,14 +76,10 @@ sanitizers_catch() { # 0 when the sanitizer build's tests catch the slip planted
     plant || return 1
   fi
   [ $asan_base = ok ] || return 1
-  if build asan < /dev/null && ! check asan < /dev/null; then
-    sanitized=1
-    return 0
-  fi
-  return 1
+  build asan < /dev/null && ! check asan < /dev/null
 }
 
-n=0 planted=0 caught=0 sanitized=0
+n=0 planted=0 caught=0
 while IFS= read -r line; do
   case $line in
     "@ "*) preset=default path=${line#@ } ;;
@@ -100,15 +98,14 @@ while IFS= read -r line; do
         echo "$n did not build: $path: $after"
       else
         planted=$((planted + 1))
-        sanitized=0
-        if check $preset < /dev/null && ! sanitizers_catch; then
-          echo "$n SURVIVED: $path: $before => $after"
-        elif [ "$sanitized" = 1 ]; then
+        if ! check $preset < /dev/null; then
+          caught=$((caught + 1))
+          echo "$n caught: $path"
+        elif sanitizers_catch; then
           caught=$((caught + 1))
           echo "$n caught by the sanitizer build: $path"
         else
-          caught=$((caught + 1))
-          echo "$n caught: $path"
+          echo "$n SURVIVED: $path: $before => $after"
         fi
       fi
       git -C "$tree" checkout -q -- "$path"

@@ -494,6 +494,7 @@ TEST_F(RaceFileTest, FailedSaveKeepsTheOldFileWhole)
         EXPECT_TRUE(ReadFile("race.ini") == (nHalfWay == 1 ? strNew : strOld)) << nHalfWay;
         EXPECT_EQ(ReadFile("race.ini.bak"), nHalfWay == 1 ? strOld : strOlder) << nHalfWay;
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << nHalfWay;
+        // What the save said is another case's: it is not left for the next.
         CStringArray reports;
         FxTakeSaveReports("race.ini", reports);
     }
